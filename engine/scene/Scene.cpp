@@ -1,0 +1,266 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Template.h"
+
+namespace eng {
+
+namespace {
+struct Built {
+    Object* object;
+    const TemplateNode* node;
+    Object* scope;  // object whose subtree reference paths start from
+    std::string nodePath;
+};
+
+void collect(const TemplateNode& node, Object* obj, Object* scope, const std::string& path,
+             std::vector<Built>& out) {
+    Object* myScope = node.scopeRoot ? obj : scope;
+    out.push_back({obj, &node, myScope, path});
+    size_t i = 0;
+    for (Object* child : obj->Children()) {
+        const TemplateNode& cn = node.children[i++];
+        collect(cn, child, myScope, path.empty() ? cn.name : path + "/" + cn.name, out);
+    }
+}
+}  // namespace
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+    destroyAll(false);
+    if (current == this) current = nullptr;
+}
+
+Object* Scene::Create(const std::string& n, Object* parent) {
+    objects.push_back(std::make_unique<Object>(*this, n));
+    Object* o = objects.back().get();
+    if (parent) {
+        o->parent = parent;
+        parent->children.push_back(o);
+    } else {
+        roots.push_back(o);
+    }
+    return o;
+}
+
+void Scene::registerComponent(Component* c) {
+    components.push_back(c);
+    pendingStart.push_back(c);
+}
+
+Object* Scene::Instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation, Object* parent) {
+    Object* o = Instantiate(t, parent);
+    o->SetPose(position, rotation);
+    return o;
+}
+
+Object* Scene::Instantiate(const Template& t, Object* parent) {
+    // 1. Objects and empty components, with activity flags set but no events yet.
+    std::function<Object*(const TemplateNode&, Object*)> build = [&](const TemplateNode& n, Object* p) {
+        Object* o = Create(n.name, p);
+        o->layer = n.layer;
+        o->activeSelf = n.active;
+        o->localPosition = n.position;
+        o->localRotation = n.rotation;
+        o->localScale = n.scale;
+        o->markPoseDirty();
+        for (const TemplateComponent& tc : n.components) o->AddDeferred(tc.type->create());
+        for (const TemplateNode& cn : n.children) build(cn, o);
+        return o;
+    };
+
+    std::vector<Object*> made;
+    if (t.isScene) {
+        for (const TemplateNode& n : t.root.children) made.push_back(build(n, parent));
+    } else {
+        made.push_back(build(t.root, parent));
+    }
+
+    // 2. Field values; references wait until every node exists.
+    std::vector<Built> all;
+    if (t.isScene) {
+        size_t i = 0;
+        for (Object* o : made) {
+            const TemplateNode& n = t.root.children[i++];
+            // Scene-wide references are paths from the scene root: resolve through the roots.
+            collect(n, o, nullptr, n.name, all);
+        }
+    } else {
+        collect(t.root, made[0], made[0], "", all);
+    }
+    std::vector<std::function<void()>> deferred;
+    for (Built& b : all) {
+        LoadContext ctx;
+        ctx.file = t.file;
+        ctx.node = b.nodePath.empty() ? b.node->name : b.nodePath;
+        ctx.deferred = &deferred;
+        Object* scope = b.scope;
+        std::vector<Object*> sceneRoots = made;
+        ctx.resolve = [scope, sceneRoots](const std::string& path) -> Object* {
+            if (scope) return scope->Find(path);
+            size_t slash = path.find('/');
+            std::string first = path.substr(0, slash);
+            for (Object* r : sceneRoots)
+                if (r->name == first) return slash == std::string::npos ? r : r->Find(path.substr(slash + 1));
+            return nullptr;
+        };
+        size_t ci = 0;
+        auto& comps = b.object->Components();
+        for (const TemplateComponent& tc : b.node->components) {
+            Component* c = comps[ci++].get();
+            for (auto& [key, value] : tc.fields.items()) {
+                if (key == "type") continue;
+                ctx.field = key;
+                const FieldInfo* fi = tc.type->FindField(key);
+                if (!fi) ctx.Fail("unknown field of " + tc.type->name);
+                fi->read(c, value, ctx);
+            }
+        }
+    }
+    for (auto& d : deferred) d();
+
+    // 3. Creation steps in tree order, then enable events.
+    for (Object* o : made) {
+        std::vector<Object*> stack{o};
+        std::vector<Object*> order;
+        while (!stack.empty()) {
+            Object* x = stack.back();
+            stack.pop_back();
+            order.push_back(x);
+            for (auto it = x->children.rbegin(); it != x->children.rend(); ++it) stack.push_back(*it);
+        }
+        for (Object* x : order) x->runCreate();
+    }
+    return made.empty() ? nullptr : made[0];
+}
+
+void Scene::Destroy(Object* o) {
+    if (!o || o->destroyed) return;
+    std::vector<Object*> stack{o};
+    while (!stack.empty()) {
+        Object* x = stack.back();
+        stack.pop_back();
+        x->destroyed = true;
+        for (Object* c : x->children) stack.push_back(c);
+    }
+    toDestroy.push_back(o);
+}
+
+Object* Scene::FindObject(const std::string& n) const {
+    for (auto& o : objects)
+        if (!o->destroyed && o->name == n) return o.get();
+    return nullptr;
+}
+
+void Scene::RunStarts() {
+    std::vector<Component*> batch;
+    batch.swap(pendingStart);
+    for (Component* c : batch) {
+        if (c->destroyed || c->started) continue;
+        if (!c->created || !c->ActiveAndEnabled()) {
+            pendingStart.push_back(c);  // starts once it is shown and enabled
+            continue;
+        }
+        c->started = true;
+        c->OnStart();
+    }
+}
+
+void Scene::RunUpdates() {
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (!c || c->destroyed || !c->started || c->owner->destroyed) continue;
+        if (!c->ActiveAndEnabled()) continue;
+        c->OnUpdate();
+    }
+}
+
+void Scene::destroyNow(Object* o) {
+    // Children first, so a parent's OnDestroy still sees a consistent subtree above it.
+    for (size_t i = o->children.size(); i-- > 0;) destroyNow(o->children[i]);
+    for (auto& cp : o->components) {
+        Component* c = cp.get();
+        if (c->destroyed) continue;
+        if (c->enableSent) {
+            c->enableSent = false;
+            scheduler.StopOwnedBy(c);
+            c->OnDisable();
+        }
+        scheduler.StopOwnedBy(c);
+        if (c->created) c->OnDestroy();
+        c->destroyed = true;
+    }
+    o->destroyed = true;
+    needsCompact = true;
+}
+
+void Scene::compact() {
+    auto dead = [](Component* c) { return c->destroyed; };
+    components.erase(std::remove_if(components.begin(), components.end(), dead), components.end());
+    pendingStart.erase(std::remove_if(pendingStart.begin(), pendingStart.end(), dead), pendingStart.end());
+    for (auto& o : objects) {
+        if (o->destroyed) continue;
+        auto& cs = o->components;
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed; }), cs.end());
+        auto& ch = o->children;
+        ch.erase(std::remove_if(ch.begin(), ch.end(), [](Object* x) { return x->destroyed; }), ch.end());
+    }
+    roots.erase(std::remove_if(roots.begin(), roots.end(), [](Object* x) { return x->destroyed; }), roots.end());
+    objects.erase(std::remove_if(objects.begin(), objects.end(), [](auto& x) { return x->destroyed; }),
+                  objects.end());
+    needsCompact = false;
+}
+
+void Scene::RunDeferred() {
+    // Destruction may request more destruction (OnDestroy handlers): loop until none is left.
+    while (!toDestroy.empty()) {
+        std::vector<Object*> batch;
+        batch.swap(toDestroy);
+        for (Object* o : batch) {
+            // Skip objects whose ancestor is in the batch: the ancestor takes them along.
+            bool underAnother = false;
+            for (Object* p = o->parent; p; p = p->parent)
+                if (std::find(batch.begin(), batch.end(), p) != batch.end()) underAnother = true;
+            if (!underAnother) destroyNow(o);
+        }
+    }
+    if (needsCompact) compact();
+    if (!pendingLoad.empty()) {
+        std::string n;
+        n.swap(pendingLoad);
+        LoadNow(n);
+    }
+}
+
+void Scene::destroyAll(bool keepSurvivors) {
+    std::vector<Object*> rootsCopy = roots;
+    for (Object* r : rootsCopy) {
+        if (keepSurvivors && r->surviveLoads) continue;
+        if (!r->destroyed) Destroy(r);
+    }
+    std::vector<Object*> batch;
+    batch.swap(toDestroy);
+    for (Object* o : batch) destroyNow(o);
+    compact();
+    if (!keepSurvivors) scheduler.StopAll();
+}
+
+void Scene::LoadNow(const std::string& sceneName) {
+    // Hold the template before tearing down, so a broken scene fails before anything is lost.
+    Template* t = Assets::Get<Template>("scene:" + sceneName);
+    destroyAll(true);
+    name = sceneName;
+    Time::sceneStartTime = Time::time;
+    Scene* previous = current;
+    current = this;
+    Instantiate(*t, nullptr);
+    if (onLoaded) onLoaded(*this);
+    if (previous && previous != this) current = previous;
+}
+
+}  // namespace eng
