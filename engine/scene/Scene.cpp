@@ -160,7 +160,7 @@ void Scene::RunStarts() {
     std::vector<Component*> batch;
     batch.swap(pendingStart);
     for (Component* c : batch) {
-        if (c->destroyed || c->started) continue;
+        if (c->destroyed || c->started || c->owner->destroyed) continue;
         if (!c->created || !c->ActiveAndEnabled()) {
             pendingStart.push_back(c);  // starts once it is shown and enabled
             continue;

@@ -1,5 +1,7 @@
 #include "engine/scene/Template.h"
 
+#include "engine/scene/DataAsset.h"
+
 #include <functional>
 
 namespace eng {
@@ -51,7 +53,7 @@ void readPose(const Json& j, TemplateNode& out, LoadContext& ctx) {
 }
 
 void readNode(const Json& j, TemplateNode& out, LoadContext& ctx, const std::string& path, int depth) {
-    ctx.node = path;
+    ctx.node = path.empty() && j.is_object() ? j.value("name", std::string()) : path;
     ctx.field.clear();
     if (depth > 64) ctx.Fail("nodes nested too deeply");
     if (!j.is_object()) ctx.Fail("a node must be an object");
@@ -116,7 +118,7 @@ void readNode(const Json& j, TemplateNode& out, LoadContext& ctx, const std::str
             tc.type = info;
             tc.fields = Json::object();
             for (auto& [k, v] : c.items())
-                if (k != "type") tc.fields[k] = v;
+                if (k != "type") tc.fields[k] = ExpandIncludes(v, ctx.file);
             out.components.push_back(std::move(tc));
         }
     }

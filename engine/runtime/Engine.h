@@ -1,0 +1,50 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/runtime/Script.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+// The subsystems a frame drives. The app fills them in; a test may leave any of them empty.
+struct FrameSystems {
+    std::function<void()> pumpEvents;          // platform events into the input state
+    std::function<void(float dt)> physics;     // fixed steps for this frame's delta, contacts dispatched
+    std::function<void()> render;              // draw the scene (empty when headless)
+    std::function<void()> afterRender;         // screenshots, frame caps
+};
+
+// Owns the scene and runs frames in the one fixed order of the game:
+//   1. platform events (and scripted input) -> input state
+//   2. physics at a fixed step; contact and trigger events dispatched after each step
+//   3. first-frame step of components not yet started
+//   4. per-frame step of every enabled component; sequences waiting a frame / seconds resume
+//   5. render; sequences waiting for the end of the frame resume
+//   6. deferred destruction; a requested scene load replaces the scene
+class Engine {
+public:
+    Engine();
+    ~Engine();
+
+    Scene& GetScene() { return *scene; }
+    FrameSystems systems;
+    Script* script = nullptr;  // optional scripted input
+
+    // Loads the first scene at once.
+    void LoadScene(const std::string& name);
+    // Runs one frame with the given scaled delta (seconds).
+    void RunFrame(float dt);
+    bool QuitRequested() const { return quit; }
+    void RequestQuit() { quit = true; }
+
+    static Engine* Current() { return current; }
+
+private:
+    std::unique_ptr<Scene> scene;
+    bool quit = false;
+    static inline Engine* current = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "TestComponents.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Template.h"
+
+using namespace eng;
+
+namespace {
+struct SceneFixture : ::testing::Test {
+    std::vector<std::string> log;
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    void SetUp() override {
+        Recorder::log = &log;
+        Types::Register<Recorder>();
+    }
+    void TearDown() override { Recorder::log = nullptr; }
+    Recorder* make(const std::string& tag, Object* parent = nullptr) {
+        return scene.Create(tag, parent)->Add<Recorder>(tag);
+    }
+};
+}  // namespace
+
+TEST_F(SceneFixture, EventsOfObjectsMadeDuringAFrameComeInTheEngineOrder) {
+    make("a");
+    engine.RunFrame(1 / 60.f);
+    log.clear();
+    // Made between frames: created and enabled at once, started and updated in the next frame only.
+    make("b");
+    EXPECT_EQ(log, (std::vector<std::string>{"b:create", "b:enable"}));
+    log.clear();
+    engine.RunFrame(1 / 60.f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:start", "a:update", "b:update"}));
+}
+
+TEST_F(SceneFixture, DisabledComponentOrHiddenObjectGetsNoPerFrameStep) {
+    Recorder* a = make("a");
+    Recorder* b = make("b");
+    engine.RunFrame(1 / 60.f);
+    a->SetEnabled(false);
+    b->object().SetActive(false);
+    log.clear();
+    engine.RunFrame(1 / 60.f);
+    EXPECT_TRUE(log.empty()) << log.front();
+    b->object().SetActive(true);
+    engine.RunFrame(1 / 60.f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:enable", "b:update"}));
+}
+
+TEST_F(SceneFixture, ObjectCreatedHiddenIsCreatedAndStartedOnFirstShow) {
+    Object* parent = scene.Create("p");
+    parent->SetActive(false);
+    Object* child = scene.Create("c", parent);
+    child->Add<Recorder>("c");
+    EXPECT_TRUE(log.empty());
+    engine.RunFrame(1 / 60.f);
+    EXPECT_TRUE(log.empty());
+    parent->SetActive(true);
+    engine.RunFrame(1 / 60.f);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:create", "c:enable", "c:start", "c:update"}));
+}
+
+TEST_F(SceneFixture, LookUpsInChildrenAncestorsAndScene) {
+    Object* root = scene.Create("root");
+    Object* mid = scene.Create("mid", root);
+    Object* leaf = scene.Create("leaf", mid);
+    auto* r = mid->Add<Recorder>();
+    EXPECT_EQ(root->GetInChildren<Recorder>(), r);
+    EXPECT_EQ(leaf->GetInParent<Recorder>(), r);
+    EXPECT_EQ(leaf->Get<Recorder>(), nullptr);
+    EXPECT_EQ(root->Find("mid/leaf"), leaf);
+    EXPECT_EQ(scene.FindFirst<Recorder>(), r);
+    mid->SetActive(false);
+    EXPECT_EQ(root->GetInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(root->GetInChildren<Recorder>(true), r);
+    EXPECT_EQ(scene.FindFirst<Recorder>(), nullptr);
+}
+
+TEST_F(SceneFixture, ReparentKeepsWorldPoseAndDestroyIsDeferredToFrameEnd) {
+    Object* a = scene.Create("a");
+    a->SetPosition({1, 2, 3});
+    a->SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    a->SetLocalScale(glm::vec3(2.0f));
+    Object* b = scene.Create("b");
+    b->SetPosition({5, 0, 0});
+    b->SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0)));
+    glm::vec3 p = b->Position();
+    b->SetParent(a);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(b->Position(), p, 1e-4f)));
+    EXPECT_NEAR(b->LossyScale().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(b->Rotation(), glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0)))), 1.0f, 1e-5f);
+
+    b->Add<Recorder>("b");
+    scene.Destroy(a);
+    EXPECT_TRUE(a->Destroyed());
+    size_t before = scene.ObjectCount();
+    log.clear();
+    engine.RunFrame(1 / 60.f);
+    EXPECT_EQ(scene.ObjectCount(), before - 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:disable", "b:destroy"}));
+}
+
+TEST_F(SceneFixture, LookAtAndRotateTowards) {
+    Object* o = scene.Create("o");
+    o->SetPosition({0, 0, 0});
+    o->LookAt({10, 0, 0});
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(o->Forward(), glm::vec3(1, 0, 0), 1e-5f)));
+    o->SetRotation(glm::quat(1, 0, 0, 0));
+    glm::quat target = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    o->RotateTowards(target, 30.0f);
+    EXPECT_NEAR(glm::degrees(glm::angle(o->Rotation())), 30.0f, 1e-3f);
+    o->RotateTowards(target, 100.0f);
+    EXPECT_NEAR(std::abs(glm::dot(o->Rotation(), target)), 1.0f, 1e-6f);
+}
