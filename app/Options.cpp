@@ -1,0 +1,108 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+template <class T>
+bool parseNumber(const char* s, T& out) {
+    const char* end = s + std::strlen(s);
+    auto r = std::from_chars(s, end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+}  // namespace
+
+const char* UsageText() {
+    return "usage: shatterhouse [options]\n"
+           "  --headless             run with no window and no GPU, at a fixed frame delta\n"
+           "  --frames N             quit after N frames (headless default: 10800)\n"
+           "  --dt S                 fixed frame delta in seconds for headless runs (default 1/60)\n"
+           "  --seed N               seed the random generator (unseeded by default)\n"
+           "  --script FILE          timed taps and swipes (JSON) fed through the touch input\n"
+           "  --trace FILE           write game events as JSON lines\n"
+           "  --autoplay             a bot taps on whole objects every 0.5 s\n"
+           "  --scene NAME           scene to load (default: game)\n"
+           "  --level N              play the 0-based level N (the save's level is set to N)\n"
+           "  --data-dir DIR         folder of the save file and the log (default: the platform's)\n"
+           "  --screenshot FILE      write a PNG of a frame (see --screenshot-frame)\n"
+           "  --screenshot-frame N   the frame to capture (default 60)\n"
+           "  --size WxH             window or offscreen size in pixels (default 540x960)\n"
+           "  --fullscreen           fullscreen window\n"
+           "  --assets DIR           assets folder (default: ./assets)\n"
+           "  --help                 this text\n";
+}
+
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error) {
+    Options o;
+    auto need = [&](int& i, const char* name) -> const char* {
+        if (i + 1 >= argc) {
+            error = std::string(name) + " needs a value";
+            return nullptr;
+        }
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        const char* v = nullptr;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--frames") {
+            if (!(v = need(i, "--frames"))) return std::nullopt;
+            if (!parseNumber(v, o.frames) || o.frames < 0) return error = "--frames takes a whole number >= 0", std::nullopt;
+        } else if (a == "--dt") {
+            if (!(v = need(i, "--dt"))) return std::nullopt;
+            char* end = nullptr;
+            o.dt = std::strtof(v, &end);
+            if (*end || !std::isfinite(o.dt) || o.dt <= 0 || o.dt > 1) return error = "--dt takes seconds in (0, 1]", std::nullopt;
+        } else if (a == "--seed") {
+            if (!(v = need(i, "--seed"))) return std::nullopt;
+            uint64_t s = 0;
+            if (!parseNumber(v, s)) return error = "--seed takes a whole number", std::nullopt;
+            o.seed = s;
+        } else if (a == "--script") {
+            if (!(v = need(i, "--script"))) return std::nullopt;
+            o.scriptPath = v;
+        } else if (a == "--trace") {
+            if (!(v = need(i, "--trace"))) return std::nullopt;
+            o.tracePath = v;
+        } else if (a == "--scene") {
+            if (!(v = need(i, "--scene"))) return std::nullopt;
+            o.sceneName = v;
+            if (o.sceneName.empty() || o.sceneName.find("..") != std::string::npos)
+                return error = "--scene takes a scene name", std::nullopt;
+        } else if (a == "--level") {
+            if (!(v = need(i, "--level"))) return std::nullopt;
+            if (!parseNumber(v, o.level) || o.level < 0) return error = "--level takes a whole number >= 0", std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!(v = need(i, "--data-dir"))) return std::nullopt;
+            o.dataDir = v;
+        } else if (a == "--screenshot") {
+            if (!(v = need(i, "--screenshot"))) return std::nullopt;
+            o.screenshotPath = v;
+        } else if (a == "--screenshot-frame") {
+            if (!(v = need(i, "--screenshot-frame"))) return std::nullopt;
+            if (!parseNumber(v, o.screenshotFrame) || o.screenshotFrame < 0)
+                return error = "--screenshot-frame takes a whole number >= 0", std::nullopt;
+        } else if (a == "--size") {
+            if (!(v = need(i, "--size"))) return std::nullopt;
+            std::string s = v;
+            size_t x = s.find('x');
+            if (x == std::string::npos || !parseNumber(s.substr(0, x).c_str(), o.width) ||
+                !parseNumber(s.substr(x + 1).c_str(), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
+                o.height > 8192)
+                return error = "--size takes WxH, e.g. 720x1280", std::nullopt;
+        } else if (a == "--assets") {
+            if (!(v = need(i, "--assets"))) return std::nullopt;
+            o.assetsDir = v;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (!o.screenshotPath.empty() && o.screenshotFrame < 0) o.screenshotFrame = 60;
+    if (o.headless && o.frames < 0) o.frames = 10800;
+    return o;
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The command line of the game.
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool fullscreen = false;
+    bool autoplay = false;
+    long frames = -1;                 // quit after this many frames (-1: play on)
+    float dt = 1.0f / 60.0f;          // fixed frame delta in headless runs
+    std::optional<uint64_t> seed;     // unseeded unless given
+    std::string scriptPath;
+    std::string tracePath;
+    std::string sceneName = "game";
+    int level = -1;                   // switch the loaded save to this 0-based level
+    std::string dataDir;
+    std::string screenshotPath;
+    long screenshotFrame = -1;
+    int width = 540;
+    int height = 960;
+    std::string assetsDir;
+};
+
+// Parses argv; on a malformed command line returns nothing and sets `error` to a clear message.
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error);
+const char* UsageText();
