@@ -60,6 +60,8 @@ struct RecordingCase {
     bool expectSound;
 };
 
+void PrintTo(const RecordingCase& c, std::ostream* os) { *os << c.label; }
+
 class DiskRecording : public AudioFixture, public ::testing::WithParamInterface<RecordingCase> {};
 
 TEST_P(DiskRecording, RecordsTheMixOnlyWhenNotMuted) {

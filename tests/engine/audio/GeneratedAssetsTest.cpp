@@ -77,6 +77,8 @@ const std::vector<GeneratedSet>& generatedSets() {
     return sets;
 }
 
+void PrintTo(const GeneratedSet& set, std::ostream* os) { *os << set.manifest; }
+
 class GeneratedFiles : public ::testing::TestWithParam<GeneratedSet> {};
 
 // The committed files are exactly what the generator wrote last (its manifest), none is missing

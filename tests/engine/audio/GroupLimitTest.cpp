@@ -26,6 +26,8 @@ struct GroupCase {
     std::vector<size_t> dropped;
 };
 
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.label; }
+
 const std::vector<GroupCase>& groupCases() {
     static const std::vector<GroupCase> cases = {
         {"EqualVolumesStealTheOldest", 3,
