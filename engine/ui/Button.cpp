@@ -1,0 +1,16 @@
+#include "engine/ui/Button.h"
+
+namespace eng {
+
+void Button::Click() {
+    // A copy, so an action may add or clear listeners without breaking this loop.
+    auto actions = onClick;
+    for (auto& a : actions)
+        if (a) a();
+}
+
+void Button::onRelease(glm::vec2, bool overThis) {
+    if (overThis && IsInteractable()) Click();
+}
+
+}  // namespace eng

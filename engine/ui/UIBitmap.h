@@ -1,0 +1,35 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+// A CPU-side image that the UI draws from: a sprite (RGBA, premultiplied alpha) or a page of
+// the glyph atlas (one coverage channel). The UI renderer uploads it to the GPU and uploads it
+// again whenever the version changes, so everything above the renderer stays free of GL.
+class UIBitmap {
+public:
+    UIBitmap(int width, int height, int channels);
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    int Channels() const { return channels; }
+    // Unique for the program's run; the renderer keys its textures by it, not by address.
+    uint64_t Id() const { return id; }
+    unsigned Version() const { return version; }
+    const std::vector<uint8_t>& Pixels() const { return pixels; }
+    uint8_t* Row(int y) { return pixels.data() + size_t(y) * size_t(width) * size_t(channels); }
+    // Call after writing pixels.
+    void Touch() { ++version; }
+
+private:
+    int width = 0;
+    int height = 0;
+    int channels = 1;
+    uint64_t id = 0;
+    unsigned version = 1;
+    std::vector<uint8_t> pixels;
+};
+
+}  // namespace eng

@@ -1,0 +1,240 @@
+#include "engine/ui/UIRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/ui/UIPainter.h"
+
+namespace eng {
+
+namespace {
+
+const char* vertexSource = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aLocal;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLocal;
+flat out vec4 vShape;
+flat out int vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vShape = aShape;
+    vMode = int(aMode + 0.5);
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Modes match UIDrawMode.
+const char* fragmentSource = R"(#version 300 es
+precision highp float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLocal;
+flat in vec4 vShape;
+flat in int vMode;
+out vec4 fragColor;
+
+// Signed distance to a rounded box centred at the origin, in pixels (negative inside).
+float roundedBox(vec2 p, vec2 halfSize, float radius) {
+    vec2 q = abs(p) - halfSize + radius;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+
+float shapeCoverage() {
+    float d = roundedBox(vLocal.xy, vShape.xy, vShape.z);
+    float aa = max(fwidth(d), 1e-3);
+    float coverage = vLocal.z > 0.0 ? 1.0 - smoothstep(-0.5 * vLocal.z, 0.5 * vLocal.z, d)
+                                    : clamp(0.5 - d / aa, 0.0, 1.0);
+    if (vShape.w > 0.0) coverage *= clamp(0.5 + (d + vShape.w) / aa, 0.0, 1.0);
+    return coverage;
+}
+
+void main() {
+    if (vMode == 0) fragColor = texture(uTexture, vUv) * vColor;
+    else if (vMode == 1) fragColor = texture(uTexture, vUv).r * vColor;
+    else if (vMode == 2) fragColor = shapeCoverage() * vColor;
+    else if (vMode == 3) fragColor = shapeCoverage() * texture(uTexture, vUv) * vColor;
+    else if (vMode == 5) fragColor = texture(uTexture, vUv).a * vColor;
+    else fragColor = vColor;
+}
+)";
+
+GLuint compile(GLenum kind, const char* source) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error(std::string("UI shader does not compile: ") + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+UIRenderer::~UIRenderer() { Release(); }
+
+void UIRenderer::Release() {
+    for (auto& [id, t] : textures) glDeleteTextures(1, &t.name);
+    textures.clear();
+    if (white) glDeleteTextures(1, &white);
+    if (ibo) glDeleteBuffers(1, &ibo);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (program) glDeleteProgram(program);
+    program = vao = vbo = ibo = white = 0;
+}
+
+bool UIRenderer::createObjects() {
+    if (program) return true;
+    if (failed) return false;
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vs || !fs) {
+        failed = true;
+        return false;
+    }
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        Log::Error(std::string("UI shader does not link: ") + log);
+        glDeleteProgram(program);
+        program = 0;
+        failed = true;
+        return false;
+    }
+    screenLocation = glGetUniformLocation(program, "uScreen");
+    textureLocation = glGetUniformLocation(program, "uTexture");
+
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    auto stride = GLsizei(sizeof(UIVertex));
+    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UIVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UIVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UIVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UIVertex, local)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UIVertex, shape)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(UIVertex, mode)));
+    glBindVertexArray(0);
+
+    // Bound for runs that sample nothing, so the sampler always has a complete texture.
+    const unsigned char pixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+unsigned UIRenderer::textureFor(const UIBitmap& bitmap) {
+    Texture& t = textures[bitmap.Id()];
+    if (t.name && t.version == bitmap.Version()) return t.name;
+    bool fresh = t.name == 0;
+    if (fresh) glGenTextures(1, &t.name);
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    bool coverage = bitmap.Channels() == 1;
+    GLenum internal = coverage ? GL_R8 : GL_RGBA8;
+    GLenum format = coverage ? GL_RED : GL_RGBA;
+    if (fresh) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), bitmap.Width(), bitmap.Height(), 0, format, GL_UNSIGNED_BYTE,
+                     bitmap.Pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, bitmap.Width(), bitmap.Height(), format, GL_UNSIGNED_BYTE,
+                        bitmap.Pixels().data());
+    }
+    t.version = bitmap.Version();
+    return t.name;
+}
+
+void UIRenderer::Draw(Scene& scene, int width, int height) {
+    drawCalls = 0;
+    mesh.Clear();
+    if (width <= 0 || height <= 0) return;
+    UIPainter::Paint(scene, glm::vec2(float(width), float(height)), mesh);
+    if (mesh.Batches().empty() || !createObjects()) return;
+
+    // Upload first: painting may have added glyphs to the atlas.
+    for (const UIBatch& b : mesh.Batches())
+        if (b.texture) textureFor(*b.texture);
+
+    GLboolean depth = glIsEnabled(GL_DEPTH_TEST);
+    GLboolean cull = glIsEnabled(GL_CULL_FACE);
+    GLboolean blend = glIsEnabled(GL_BLEND);
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendEquation(GL_FUNC_ADD);
+    glViewport(0, 0, width, height);
+
+    glUseProgram(program);
+    glUniform2f(screenLocation, float(width), float(height));
+    glUniform1i(textureLocation, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.Vertices().size() * sizeof(UIVertex)), mesh.Vertices().data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.Indices().size() * sizeof(uint32_t)), mesh.Indices().data(),
+                 GL_STREAM_DRAW);
+    for (const UIBatch& b : mesh.Batches()) {
+        glBindTexture(GL_TEXTURE_2D, b.texture ? textures[b.texture->Id()].name : white);
+        glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(size_t(b.firstIndex) * sizeof(uint32_t)));
+        ++drawCalls;
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+
+    if (depth) glEnable(GL_DEPTH_TEST);
+    if (cull) glEnable(GL_CULL_FACE);
+    if (!blend) glDisable(GL_BLEND);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+}  // namespace eng

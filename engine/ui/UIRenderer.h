@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/ui/UIMesh.h"
+
+namespace eng {
+
+class Scene;
+
+// Draws the scene's UI over whatever is in the framebuffer, with OpenGL ES 3: one shader for
+// coloured, textured, rounded and glyph quads with premultiplied alpha, one draw call per run
+// of quads sharing a texture. The 3D renderer calls Draw after its own pass; GL objects are
+// made on the first call, in the context current then.
+class UIRenderer {
+public:
+    UIRenderer() = default;
+    ~UIRenderer();
+    UIRenderer(const UIRenderer&) = delete;
+    UIRenderer& operator=(const UIRenderer&) = delete;
+
+    // Lays out and draws every canvas on a width x height viewport (origin bottom-left).
+    void Draw(Scene& scene, int width, int height);
+    // Frees the GL objects now (the context must still be current).
+    void Release();
+
+    int LastDrawCalls() const { return drawCalls; }
+    size_t LastQuadCount() const { return mesh.QuadCount(); }
+
+private:
+    struct Texture {
+        unsigned name = 0;
+        unsigned version = 0;
+    };
+    bool createObjects();
+    unsigned textureFor(const UIBitmap& bitmap);
+
+    UIMesh mesh;
+    std::unordered_map<uint64_t, Texture> textures;
+    unsigned program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
+    int screenLocation = -1, textureLocation = -1;
+    bool failed = false;
+    int drawCalls = 0;
+};
+
+}  // namespace eng
