@@ -1,6 +1,7 @@
 #include "tests/engine/audio/AudioFixture.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -22,7 +23,10 @@ void AudioFixture::TearDown() {
 bool AudioFixture::StartAudio(const char* driver) {
     eng::Audio::Shutdown();
     setenv("SDL_AUDIODRIVER", driver, 1);
-    return eng::Audio::Init();
+    bool opened = eng::Audio::Init();
+    // Only the made-up driver may fail: otherwise a test meant for a device would quietly run silent.
+    EXPECT_EQ(opened, std::string(driver) != noSuchDriver) << "SDL_AUDIODRIVER=" << driver;
+    return opened;
 }
 
 eng::AudioClip* AudioFixture::ToneClip(const std::string& name, const WavSpec& spec) {
@@ -36,4 +40,8 @@ eng::AudioSource* AudioFixture::NewSource(eng::AudioClip* clip, float volume, co
     source->group = group;
     source->loop = loop;
     return source;
+}
+
+std::string AudioFixture::DriverName(const ::testing::TestParamInfo<const char*>& info) {
+    return std::string(info.param) == noSuchDriver ? "Silent" : "Device";
 }

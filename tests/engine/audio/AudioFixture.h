@@ -13,6 +13,8 @@
 class AudioFixture : public ::testing::Test {
 public:
     static constexpr const char* noSuchDriver = "no_such_driver";
+    // Test names for a driver parameter.
+    static std::string DriverName(const ::testing::TestParamInfo<const char*>& info);
 
 protected:
     void SetUp() override;

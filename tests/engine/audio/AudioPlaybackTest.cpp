@@ -257,6 +257,7 @@ TEST_P(AudioSources, ShutdownStopsEverythingAndInitWorksAgain) {
     EXPECT_TRUE(source->IsPlaying()) << "the clip must play on the reopened device";
 }
 
-INSTANTIATE_TEST_SUITE_P(Audio, AudioSources, ::testing::Values("dummy", AudioFixture::noSuchDriver));
+INSTANTIATE_TEST_SUITE_P(Audio, AudioSources, ::testing::Values("dummy", AudioFixture::noSuchDriver),
+                         AudioFixture::DriverName);
 
 }  // namespace

@@ -107,7 +107,8 @@ TEST_P(BrokenClips, AGoodClipLoadsWithItsLength) {
     EXPECT_FLOAT_EQ(clip->Length(), 0.25f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Audio, BrokenClips, ::testing::Values("dummy", AudioFixture::noSuchDriver));
+INSTANTIATE_TEST_SUITE_P(Audio, BrokenClips, ::testing::Values("dummy", AudioFixture::noSuchDriver),
+                         AudioFixture::DriverName);
 
 class SourceFields : public AudioFixture {};
 

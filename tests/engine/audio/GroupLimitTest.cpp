@@ -142,6 +142,7 @@ TEST_P(VoiceStealing, AllVoicesBusyStealsTheQuietestOfAll) {
     EXPECT_FALSE(tooQuiet->IsPlaying());
 }
 
-INSTANTIATE_TEST_SUITE_P(Audio, VoiceStealing, ::testing::Values("dummy", AudioFixture::noSuchDriver));
+INSTANTIATE_TEST_SUITE_P(Audio, VoiceStealing, ::testing::Values("dummy", AudioFixture::noSuchDriver),
+                         AudioFixture::DriverName);
 
 }  // namespace
