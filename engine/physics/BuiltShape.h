@@ -1,0 +1,20 @@
+#pragma once
+#include <btBulletCollisionCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+// A collider's Bullet shape with whatever data the shape points into.
+struct BuiltShape {
+    std::unique_ptr<btCollisionShape> shape;
+    // Triangle data of a static mesh shape (Bullet keeps pointers into these).
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> triangles;
+    // Rough volume (m³), to share a body's mass between its colliders.
+    float volume = 0.0f;
+};
+
+}  // namespace eng

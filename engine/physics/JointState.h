@@ -1,0 +1,24 @@
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+
+namespace eng {
+
+class BodyState;
+class Joint;
+class RigidBody;
+
+// The Bullet side of one joint: the constraint while both bodies are in the world.
+class JointState {
+public:
+    Joint* owner = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyState* a = nullptr;
+    BodyState* b = nullptr;                // nullptr: held to the world
+    RigidBody* builtConnected = nullptr;   // the connected body the constraint was made for
+    bool broken = false;
+    size_t index = 0;
+};
+
+}  // namespace eng

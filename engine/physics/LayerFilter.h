@@ -1,0 +1,13 @@
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+namespace eng {
+
+// Decides which broadphase pairs exist: the layer matrix (as filter group and mask) and the
+// pairing rules of ProxyInfo::Pairs. Pairs it refuses cost nothing later.
+class LayerFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+}  // namespace eng

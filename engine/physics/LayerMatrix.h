@@ -1,0 +1,34 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace eng {
+
+// Which of the 32 object layers collide with which. Symmetric; everything collides by default.
+//
+// In data (a JSON object, both keys optional, "matrix" applied first):
+//   { "matrix": [m0, m1, ..., m31],      bit b of entry a: layers a and b collide
+//     "ignore": [[10, 10], [10, 13]] }   pairs of layers that never collide
+class LayerMatrix {
+public:
+    static constexpr int LayerCount = 32;
+
+    LayerMatrix();
+
+    bool Collide(int a, int b) const;
+    void Set(int a, int b, bool collide);
+    // Bit b set: layer `layer` collides with layer b.
+    uint32_t Row(int layer) const { return rows[size_t(layer & 31)]; }
+
+    // Reads the data form above; throws AssetError naming `file` and the field on bad data.
+    static LayerMatrix FromJson(const nlohmann::json& j, const std::string& file = {});
+
+    bool operator==(const LayerMatrix&) const = default;
+
+private:
+    std::array<uint32_t, LayerCount> rows{};
+};
+
+}  // namespace eng

@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/physics/LayerMatrix.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace eng {
+
+class Collider;
+class WorldImpl;
+
+// The one physics simulation of the program. Rigid bodies, colliders and joints join the world
+// that is current when they are enabled and leave it when they are disabled or destroyed.
+//
+// The frame loop owns one world for the whole run (it survives scene loads) and calls
+// Simulate once per frame. Each fixed step then:
+//   1. takes in what changed since the last step: new, removed or switched bodies and colliders,
+//      objects that game code moved (they are teleported; kinematic bodies follow their objects);
+//   2. advances the simulation by one fixed step;
+//   3. writes the poses of moving dynamic bodies back to their objects;
+//   4. sends the contact-begin and trigger-entry events of the step to the components, ordered by
+//      collider creation, after all simulation work is done (a handler may destroy or disable
+//      anything).
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world that components join when enabled; set by its owner.
+    static PhysicsWorld* Current() { return current; }
+    static void SetCurrent(PhysicsWorld* world) { current = world; }
+
+    // ----- stepping -----
+    // Runs as many fixed steps as the frame time covers (carrying the rest to the next frame),
+    // at most MaxStepsPerFrame; time beyond that is dropped so a slow frame cannot snowball.
+    // Returns the number of steps run.
+    int Simulate(float frameDt);
+    // Runs exactly one fixed step.
+    void Step();
+    float FixedDeltaTime() const;
+    void SetFixedDeltaTime(float dt);
+    int MaxStepsPerFrame() const;
+    void SetMaxStepsPerFrame(int steps);
+    uint64_t StepCount() const;
+
+    glm::vec3 Gravity() const;
+    void SetGravity(const glm::vec3& g);
+
+    // ----- layers -----
+    const LayerMatrix& Layers() const;
+    void SetLayers(const LayerMatrix& matrix);
+    void SetLayersCollide(int a, int b, bool collide);
+    bool LayersCollide(int a, int b) const;
+    // The matrix from data (see LayerMatrix) or from a JSON asset file by name.
+    void LoadLayerMatrix(const nlohmann::json& j, const std::string& file = {});
+    void LoadLayerMatrixAsset(const std::string& name);
+
+    // ----- queries -----
+    // Whether ray casts and overlap queries see trigger colliders (off unless switched on).
+    bool QueriesHitTriggers() const;
+    void SetQueriesHitTriggers(bool hit);
+    // The closest collider along the ray within maxDistance on a layer in layerMask.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
+                 RaycastHit& hit);
+    // Colliders on a layer in layerMask whose shapes overlap the sphere, ordered by creation.
+    std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, uint32_t layerMask);
+
+    // ----- sleeping -----
+    // Speeds (m/s, rad/s) under which a body may fall asleep, for bodies that set none themselves.
+    void SetDefaultSleepThresholds(float linear, float angular);
+
+    // ----- counts, for diagnostics and tests -----
+    int BodyCount() const;
+    int AwakeBodyCount() const;
+    int ColliderCount() const;
+    int JointCount() const;
+
+    // The Bullet side, for the physics components only.
+    WorldImpl& Impl() { return *impl; }
+
+private:
+    static inline PhysicsWorld* current = nullptr;
+    std::unique_ptr<WorldImpl> impl;
+};
+
+}  // namespace eng

@@ -1,0 +1,164 @@
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/BodyState.h"
+#include "engine/physics/ColliderState.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/JointState.h"
+#include "engine/physics/LayerFilter.h"
+#include "engine/physics/LayerMatrix.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace eng {
+
+class Collider;
+class Joint;
+class Object;
+class RigidBody;
+
+// The Bullet world behind PhysicsWorld, and the book-keeping that ties scene objects to it.
+//
+// Structural changes (bodies, colliders and joints joining, leaving or changing shape) are
+// queued and applied together by Flush, at the start of a step and before a query, so a
+// template with many colliders builds its compound body once.
+class WorldImpl {
+public:
+    WorldImpl();
+    ~WorldImpl();
+    WorldImpl(const WorldImpl&) = delete;
+    WorldImpl& operator=(const WorldImpl&) = delete;
+
+    // ----- membership, called by the components -----
+    void AddBody(RigidBody& rb);
+    void RemoveBody(RigidBody& rb);
+    void ForgetBody(RigidBody& rb);  // destroyed: its id no longer resolves
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void ForgetCollider(Collider& c);
+    void AddJoint(Joint& j);
+    void RemoveJoint(Joint& j);
+
+    // ----- changes, called by the components -----
+    void ColliderShapeChanged(ColliderState& c);
+    void ColliderTriggerChanged(ColliderState& c);
+    void ColliderSurfaceChanged(ColliderState& c);
+    // Mass, gravity, kinematic, damping, sleeping or collision switches of a body changed.
+    void BodySettingsChanged(BodyState& b);
+    void JointTargetChanged(JointState& j);
+
+    // ----- running -----
+    void Flush();
+    void Step();
+    int Simulate(float frameDt);
+
+    // ----- queries -----
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
+                 RaycastHit& hit);
+    std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, uint32_t layerMask);
+
+    // ----- settings -----
+    void SetGravity(const glm::vec3& g);
+    glm::vec3 Gravity() const { return gravity; }
+    void SetLayers(const LayerMatrix& m);
+    const LayerMatrix& Layers() const { return layers; }
+
+    float fixedDt = 1.0f / 60.0f;
+    int maxStepsPerFrame = 5;
+    bool queriesHitTriggers = false;
+    float defaultSleepLinear = 0.8f;
+    float defaultSleepAngular = 1.0f;
+
+    uint64_t StepCount() const { return stepCount; }
+    int BodyCount() const { return int(bodies.size()); }
+    int AwakeBodyCount() const;
+    int ColliderCount() const { return int(colliders.size()); }
+    int JointCount() const;
+
+    // The rigid body's transform as its object sees it (without the centre-of-mass offset).
+    static btTransform ObjectPose(const Object& o);
+    btDiscreteDynamicsWorld& Bullet() { return *world; }
+
+private:
+    static void tickCallback(btDynamicsWorld* world, btScalar timeStep);
+
+    // Flush steps.
+    void resolveAttachment(ColliderState& c);
+    BodyState* findBody(const Object& o) const;
+    void detach(ColliderState& c);
+    void markPending(ColliderState& c);
+    void markBodyDirty(BodyState& b);
+    void markObjectDirty(ColliderState& c);
+    void ensureShape(ColliderState& c);
+    void rebuildBody(BodyState& b);
+    void applyBodySettings(BodyState& b, bool wasKinematic);
+    void applySurface(BodyState& b);
+    void addBodyToWorld(BodyState& b);
+    void removeBodyFromWorld(BodyState& b);
+    void rebuildColliderObject(ColliderState& c);
+    void removeColliderObject(ColliderState& c);
+    void buildPendingJoints();
+    void teardownJoint(JointState& j);
+    void setStaticListed(ColliderState& c, bool listed);
+
+    // Step parts.
+    void syncFromScene();
+    void placeTriggers(BodyState& b);
+    void updateChildOffsets(BodyState& b);
+    void syncStatic(ColliderState& c);
+    void writeBack();
+    void rebuildWriteOrder();
+    void checkBrokenJoints();
+    void dispatchEvents();
+
+    int groupOf(int layer) const { return int(1u << (layer & 31)); }
+    int maskOf(int layer) const { return int(layers.Row(layer)); }
+    btTransform colliderWorldFrame(const ColliderState& c) const;
+    // Whether two colliders' shapes are still within the parting gap of the contact tracker.
+    bool collidersClose(uint32_t a, uint32_t b) const;
+
+    // Bullet.
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    LayerFilter filter;
+    ContactTracker tracker;
+
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    LayerMatrix layers;
+    double accumulator = 0.0;
+    uint64_t stepCount = 0;
+    bool stepping = false;
+
+    // Everything in the world (stable addresses; removal swaps with the last entry).
+    std::vector<std::unique_ptr<BodyState>> bodies;
+    std::vector<std::unique_ptr<ColliderState>> colliders;
+    std::vector<std::unique_ptr<JointState>> joints;
+    std::vector<ColliderState*> statics;  // static colliders, whose objects may be moved by game code
+
+    // Pending work for Flush.
+    std::vector<ColliderState*> pendingColliders;
+    std::vector<BodyState*> dirtyBodies;
+    std::vector<ColliderState*> dirtyObjects;
+    std::vector<JointState*> pendingJoints;
+
+    // Dynamic bodies, parents before children, for writing poses back.
+    std::vector<BodyState*> writeOrder;
+    bool writeOrderDirty = true;
+
+    // Components by id, while they exist: events name colliders and bodies by id so that a
+    // handler may destroy any of them.
+    uint32_t nextId = 1;
+    std::unordered_map<uint32_t, Collider*> liveColliders;
+    std::unordered_map<uint32_t, RigidBody*> liveBodies;
+};
+
+}  // namespace eng
