@@ -29,8 +29,8 @@ bool AudioFixture::StartAudio(const char* driver) {
     return opened;
 }
 
-eng::AudioClip* AudioFixture::ToneClip(const std::string& name, const WavSpec& spec) {
-    return eng::Assets::Add(name, eng::AudioClip::FromBytes(name, MakeWav(spec)));
+eng::AudioClip* AudioFixture::ToneClip(const std::string& name, const ToneFormat& tone) {
+    return eng::Assets::Add(name, eng::AudioClip::FromBytes(name, MakeWav(tone)));
 }
 
 eng::AudioSource* AudioFixture::NewSource(eng::AudioClip* clip, float volume, const std::string& group, bool loop) {

@@ -23,7 +23,7 @@ protected:
     // Sets SDL_AUDIODRIVER and opens the device; returns whether one opened.
     bool StartAudio(const char* driver);
     // A clip made from a test tone and registered under `name`.
-    eng::AudioClip* ToneClip(const std::string& name, const WavSpec& spec = {});
+    eng::AudioClip* ToneClip(const std::string& name, const ToneFormat& tone = {});
     eng::AudioSource* NewSource(eng::AudioClip* clip, float volume, const std::string& group = {}, bool loop = true);
 
     eng::Scene scene;

@@ -134,7 +134,7 @@ TEST_F(SilentAudio, SoundsEndAfterTheirClipOnTheFrameClock) {
     const Case cases[] = {{false, 0.0, true}, {false, 0.19, true}, {false, 0.21, false},
                           {true, 0.21, true},  {true, 500.0, true}};
     ASSERT_FALSE(StartAudio(noSuchDriver));
-    AudioClip* clip = ToneClip("sounds/test_fifth_second.wav", WavSpec{.frames = 8820});
+    AudioClip* clip = ToneClip("sounds/test_fifth_second.wav", ToneFormat{.frames = 8820});
     ASSERT_FLOAT_EQ(clip->Length(), 0.2f);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "loop " << c.loop << ", " << c.secondsLater << " s later");

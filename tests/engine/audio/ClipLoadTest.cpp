@@ -18,7 +18,7 @@ namespace {
 
 TEST(WavInfo, ReadsTheFormatsWeAccept) {
     struct Case {
-        WavSpec spec;
+        ToneFormat format;
         double seconds;
     };
     const Case cases[] = {
@@ -29,15 +29,15 @@ TEST(WavInfo, ReadsTheFormatsWeAccept) {
         {{.channels = 2, .sampleRate = 44100, .bitsPerSample = 16, .frames = 882, .formatTag = 0xFFFE}, 0.02},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.spec.channels << " ch, " << c.spec.sampleRate << " Hz, "
-                                        << c.spec.bitsPerSample << " bit, tag " << c.spec.formatTag);
-        std::string bytes = MakeWav(c.spec);
+        SCOPED_TRACE(testing::Message() << c.format.channels << " ch, " << c.format.sampleRate << " Hz, "
+                                        << c.format.bitsPerSample << " bit, tag " << c.format.formatTag);
+        std::string bytes = MakeWav(c.format);
         WavInfo info = WavInfo::Parse(bytes);
-        EXPECT_EQ(info.channels, c.spec.channels);
-        EXPECT_EQ(info.sampleRate, c.spec.sampleRate);
-        EXPECT_EQ(info.bitsPerSample, c.spec.bitsPerSample);
-        EXPECT_EQ(info.isFloat, c.spec.formatTag == 3);
-        EXPECT_EQ(info.FrameCount(), c.spec.frames);
+        EXPECT_EQ(info.channels, c.format.channels);
+        EXPECT_EQ(info.sampleRate, c.format.sampleRate);
+        EXPECT_EQ(info.bitsPerSample, c.format.bitsPerSample);
+        EXPECT_EQ(info.isFloat, c.format.formatTag == 3);
+        EXPECT_EQ(info.FrameCount(), c.format.frames);
         EXPECT_DOUBLE_EQ(info.Duration(), c.seconds);
         EXPECT_EQ(info.dataOffset + info.dataBytes, bytes.size());
     }

@@ -14,14 +14,14 @@ void put32(std::string& s, uint32_t v) {
 }
 }  // namespace
 
-std::string MakeWav(const WavSpec& spec) {
-    int bytesPerSample = spec.bitsPerSample / 8;
-    bool extensible = spec.formatTag == 0xFFFE;
+std::string MakeWav(const ToneFormat& tone) {
+    int bytesPerSample = tone.bitsPerSample / 8;
+    bool extensible = tone.formatTag == 0xFFFE;
     std::string data;
-    for (size_t i = 0; i < spec.frames; ++i) {
-        double x = spec.amplitude * std::sin(2.0 * M_PI * 440.0 * double(i) / spec.sampleRate);
-        for (int c = 0; c < spec.channels; ++c) {
-            if (spec.formatTag == 3) {
+    for (size_t i = 0; i < tone.frames; ++i) {
+        double x = tone.amplitude * std::sin(2.0 * M_PI * 440.0 * double(i) / tone.sampleRate);
+        for (int c = 0; c < tone.channels; ++c) {
+            if (tone.formatTag == 3) {
                 float f = float(x);
                 uint32_t bits = 0;
                 std::memcpy(&bits, &f, 4);
@@ -29,21 +29,21 @@ std::string MakeWav(const WavSpec& spec) {
             } else if (bytesPerSample == 1) {
                 data += char(uint8_t(std::lround(128 + 127 * x)));
             } else {
-                int64_t v = std::llround(x * double((int64_t(1) << (spec.bitsPerSample - 1)) - 1));
+                int64_t v = std::llround(x * double((int64_t(1) << (tone.bitsPerSample - 1)) - 1));
                 for (int b = 0; b < bytesPerSample; ++b) data += char((uint64_t(v) >> (8 * b)) & 0xFF);
             }
         }
     }
     std::string fmt;
-    put16(fmt, spec.formatTag);
-    put16(fmt, uint32_t(spec.channels));
-    put32(fmt, uint32_t(spec.sampleRate));
-    put32(fmt, uint32_t(spec.sampleRate * spec.channels * bytesPerSample));
-    put16(fmt, uint32_t(spec.channels * bytesPerSample));
-    put16(fmt, uint32_t(spec.bitsPerSample));
+    put16(fmt, tone.formatTag);
+    put16(fmt, uint32_t(tone.channels));
+    put32(fmt, uint32_t(tone.sampleRate));
+    put32(fmt, uint32_t(tone.sampleRate * tone.channels * bytesPerSample));
+    put16(fmt, uint32_t(tone.channels * bytesPerSample));
+    put16(fmt, uint32_t(tone.bitsPerSample));
     if (extensible) {
         put16(fmt, 22);
-        put16(fmt, uint32_t(spec.bitsPerSample));
+        put16(fmt, uint32_t(tone.bitsPerSample));
         put32(fmt, 0);
         // KSDATAFORMAT_SUBTYPE_PCM
         put32(fmt, 1);

@@ -4,7 +4,7 @@
 #include <string>
 
 // A whole WAV file in memory: a 440 Hz sine at `amplitude` (0 to 1), for clips made by tests.
-struct WavSpec {
+struct ToneFormat {
     int channels = 1;
     int sampleRate = 44100;
     int bitsPerSample = 16;
@@ -13,4 +13,4 @@ struct WavSpec {
     uint16_t formatTag = 1;      // 1 PCM, 3 float, 0xFFFE extensible (PCM inside)
 };
 
-std::string MakeWav(const WavSpec& spec);
+std::string MakeWav(const ToneFormat& tone);
