@@ -1,11 +1,14 @@
 #include "engine/files/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -111,6 +114,25 @@ bool Files::WriteAtomically(const std::string& path, std::span<const uint8_t> by
         if (r != 0 && err != EINVAL && err != EROFS) return Fail(error, "cannot sync folder", folder, err);
     }
     return true;
+}
+
+int Files::RemoveStaleTemporaries(const std::string& path) {
+    std::string folder = FolderOf(path);
+    std::string prefix = path.substr(path.find_last_of('/') + 1) + ".tmp-";
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // "<name>.tmp-<pid>-<n>": leave the files of processes still running (they may be writing).
+        long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)) {
+            if (::unlink((folder + "/" + name).c_str()) == 0) ++removed;
+        }
+    }
+    ::closedir(d);
+    return removed;
 }
 
 std::optional<std::string> Files::KeepAside(const std::string& path, const std::string& tag, std::string* error) {

@@ -21,9 +21,13 @@ public:
     // fsyncs it, renames it over `path` and fsyncs the folder. `durable` false skips both fsyncs
     // (still atomic against a crash of the program, not against a power cut). The temporary file
     // is removed on failure; one left by a killed process has a name of the form
-    // "<name>.tmp-<pid>-<n>" and is harmless.
+    // "<name>.tmp-<pid>-<n>", is never read, and RemoveStaleTemporaries clears it.
     static bool WriteAtomically(const std::string& path, std::span<const uint8_t> bytes, bool durable = true,
                                 std::string* error = nullptr);
+
+    // Removes the temporary files WriteAtomically left for `path` when a process was killed
+    // mid-write (those whose process no longer runs). Returns how many it removed.
+    static int RemoveStaleTemporaries(const std::string& path);
 
     // Moves a file out of the way without deleting it: renames it to
     // "<path>.<tag>-YYYYMMDD-HHMMSS" (local time; "-2", "-3"... appended if that name is taken).

@@ -131,7 +131,8 @@ private:
 
     void Primitive(Prim p, const Value& v) {
         if (v.kind != Value::Kind::Prim || v.prim != p)
-            throw std::invalid_argument(std::string("nrbf: expected a ") + PrimName(p) + " value");
+            throw std::invalid_argument(std::string("nrbf: a value where a primitive of type ") + PrimName(p) +
+                                        " is declared");
         switch (p) {
         case Prim::Boolean: Byte(v.b ? 1 : 0); break;
         case Prim::Byte:

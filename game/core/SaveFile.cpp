@@ -61,6 +61,7 @@ bool WriteSave(const std::string& path, const SaveData& data, bool durable) {
 }
 
 SaveData LoadOrCreateSave(const std::string& path, const SkinFillPicker& pickSkinFill) {
+    eng::Files::RemoveStaleTemporaries(path);
     SaveLoadResult r = ReadSaveFile(path);
     if (!r.data && !r.missing) {
         std::string error;
