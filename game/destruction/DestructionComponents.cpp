@@ -1,0 +1,17 @@
+#include "game/destruction/DestructionComponents.h"
+
+#include "engine/scene/Reflect.h"
+#include "game/core/StaticMethods.h"
+#include "game/destruction/Breakable.h"
+#include "game/destruction/BreakableParent.h"
+#include "game/destruction/ChunkRemover.h"
+#include "game/destruction/OutlineEffect.h"
+
+void RegisterDestructionComponents() {
+    eng::Types::Register<Breakable>();
+    eng::Types::Register<BreakableParent>();
+    eng::Types::Register<ChunkRemover>();
+    eng::Types::Register<OutlineEffect>();
+    // The flash runs on the registry's object, but it is the breakables' own.
+    eng::Types::Register<StaticMethods>();
+}

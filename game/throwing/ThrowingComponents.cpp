@@ -1,0 +1,12 @@
+#include "game/throwing/ThrowingComponents.h"
+
+#include "engine/scene/Reflect.h"
+#include "game/throwing/ParticleMover.h"
+#include "game/throwing/Player.h"
+#include "game/throwing/Thrown.h"
+
+void RegisterThrowingComponents() {
+    eng::Types::Register<Player>();
+    eng::Types::Register<Thrown>();
+    eng::Types::Register<ParticleMover>();
+}
