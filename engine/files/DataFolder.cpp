@@ -27,8 +27,11 @@ std::string DataFolder() {
             prefFolder = WithoutTrailingSlash(p);
             SDL_free(p);
         } else {
-            Log::Warn(std::string("data folder: SDL has no preference path (") + SDL_GetError() + "), using '.'");
-            prefFolder = ".";
+            std::string message = "data folder: SDL has no preference path (";
+            message.append(SDL_GetError());
+            message.append("), using '.'");
+            Log::Warn(message);
+            prefFolder.assign(1, '.');  // (char count form: GCC 12 warns wrongly on the literal)
         }
     }
     return prefFolder;

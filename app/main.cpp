@@ -1,0 +1,169 @@
+// The game's entry: reads the command line, picks the platform backend (a window, an offscreen
+// context for screenshots, or nothing at all headless), wires the subsystems into the frame loop
+// and runs it.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "app/Options.h"
+#include "engine/assets/Asset.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/RegisterAudio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/files/DataFolder.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RegisterPhysics.h"
+#include "engine/platform/PlatformError.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RegisterRender.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/RegisterUI.h"
+#include "engine/ui/UIRenderer.h"
+#include "game/core/GameComponents.h"
+#include "game/core/GameLogic.h"
+#include "game/debug/AutoPlay.h"
+
+namespace {
+
+int fail(const std::string& message, int code = 2) {
+    std::fprintf(stderr, "shatterhouse: %s\n", message.c_str());
+    return code;
+}
+
+void registerEverything() {
+    eng::RegisterSceneAssets();
+    eng::RegisterPhysicsComponents();
+    eng::RegisterRenderComponents();
+    eng::RegisterUIComponents();
+    eng::RegisterAudioComponents();
+    RegisterGameComponents();
+}
+
+int run(const Options& opt) {
+    if (!opt.assetsDir.empty()) eng::Assets::SetRoot(opt.assetsDir);
+    if (opt.seed) eng::Random::Seed(*opt.seed);
+    else eng::Random::SeedFromClock();
+
+    if (!opt.tracePath.empty() && !eng::Trace::Open(opt.tracePath))
+        return fail("cannot open trace file '" + opt.tracePath + "' for writing");
+
+    std::unique_ptr<eng::Script> script;
+    try {
+        if (!opt.scriptPath.empty()) script = std::make_unique<eng::Script>(eng::Script::Load(opt.scriptPath));
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+
+    if (!opt.dataDir.empty()) eng::SetDataFolderOverride(opt.dataDir);
+    eng::Log::OpenFile(eng::DataFolder() + "/shatterhouse.log");
+    if (opt.level >= 0) GameLogic::levelOverride = opt.level;
+
+    // Headless runs use no GPU at all unless a screenshot is asked for, which renders offscreen.
+    const bool wantsPixels = !opt.headless || !opt.screenshotPath.empty();
+    if (opt.headless && wantsPixels) SDL_SetHint("SDL_VIDEODRIVER", "offscreen");
+    if (opt.headless) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+
+    std::unique_ptr<eng::Window> window;
+    if (wantsPixels) {
+        try {
+            eng::WindowConfig wc;
+            wc.width = opt.width;
+            wc.height = opt.height;
+            wc.fullscreen = opt.fullscreen;
+            if (opt.headless) wc.vsync = false, wc.maxFps = 0;
+            window = std::make_unique<eng::Window>(wc);
+        } catch (const std::exception& e) {
+            return fail(std::string("cannot create the window and its OpenGL ES 3.0 context: ") + e.what(), 3);
+        }
+    } else {
+        eng::Input::SetScreenSize(script ? script->screen : glm::vec2(1080.0f, 1920.0f));
+    }
+
+    eng::Audio::Init();
+    eng::Haptics::Init();
+    registerEverything();
+
+    eng::PhysicsWorld physics;
+    eng::PhysicsWorld::SetCurrent(&physics);
+    try {
+        if (eng::Assets::Exists("data/layers.json")) physics.LoadLayerMatrixAsset("data/layers.json");
+    } catch (const std::exception& e) {
+        return fail(e.what(), 1);
+    }
+
+    std::unique_ptr<eng::Renderer> renderer;
+    try {
+        renderer = window ? std::make_unique<eng::Renderer>(*window) : std::make_unique<eng::Renderer>();
+    } catch (const std::exception& e) {
+        return fail(std::string("cannot start the renderer: ") + e.what(), 3);
+    }
+    eng::UIRenderer uiRenderer;
+    if (window) renderer->AddOverlay([&](int w, int h) { uiRenderer.Draw(eng::Engine::Current()->GetScene(), w, h); });
+
+    eng::Engine engine;
+    engine.script = script.get();
+    if (window) engine.systems.pumpEvents = [&] {
+        window->PumpEvents();
+        if (window->QuitRequested()) engine.RequestQuit();
+    };
+    engine.systems.physics = [&](float dt) { physics.Simulate(dt); };
+    if (window) engine.systems.render = [&] { renderer->Render(engine.GetScene()); };
+    bool screenshotTaken = false;
+    engine.systems.afterRender = [&] {
+        if (!opt.screenshotPath.empty() && !screenshotTaken && eng::Time::frameCount >= opt.screenshotFrame) {
+            screenshotTaken = true;
+            if (!renderer->Screenshot(opt.screenshotPath))
+                eng::Log::Error("could not write the screenshot " + opt.screenshotPath);
+            else
+                eng::Log::Info("screenshot written: " + opt.screenshotPath);
+        }
+        if (window) window->Present();
+    };
+
+    try {
+        engine.LoadScene(opt.sceneName);
+        if (opt.autoplay) AutoPlay::Attach(engine.GetScene(), script.get());
+        auto last = std::chrono::steady_clock::now();
+        while (!engine.QuitRequested() && (opt.frames < 0 || eng::Time::frameCount < opt.frames)) {
+            float dt = opt.dt;
+            if (!opt.headless) {
+                auto now = std::chrono::steady_clock::now();
+                dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+                last = now;
+                if (dt <= 0.0f) dt = 1.0f / 240.0f;
+            }
+            engine.RunFrame(dt);
+        }
+    } catch (const eng::AssetError& e) {
+        return fail(e.what(), 1);
+    }
+    eng::Trace::Close();
+    eng::Audio::Shutdown();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::optional<Options> opt = ParseOptions(argc, argv, error);
+    if (!opt) {
+        std::fprintf(stderr, "shatterhouse: %s\n%s", error.c_str(), UsageText());
+        return 2;
+    }
+    if (opt->help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    return run(*opt);
+}

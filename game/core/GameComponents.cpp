@@ -1,0 +1,33 @@
+#include "game/core/GameComponents.h"
+
+#include "engine/scene/Reflect.h"
+#include "game/core/GameLogic.h"
+#include "game/core/S.h"
+#include "game/core/StaticMethods.h"
+#include "game/debug/AutoPlay.h"
+#include "game/destruction/DestructionComponents.h"
+#include "game/level/LevelComponents.h"
+#include "game/throwing/ThrowingComponents.h"
+#include "game/ui/FeedbackManager.h"
+#include "game/ui/HapticManager.h"
+#include "game/ui/InGameUI.h"
+#include "game/ui/KeyHolder.h"
+#include "game/ui/SizeAnimation.h"
+#include "game/ui/SoundManager.h"
+#include "game/ui/Tutorial.h"
+
+void RegisterGameComponents() {
+    eng::Types::Register<S>();
+    eng::Types::Register<GameLogic>();
+    eng::Types::Register<StaticMethods>();
+    RegisterLevelComponents();
+    RegisterThrowingComponents();
+    RegisterDestructionComponents();
+    eng::Types::Register<InGameUI>();
+    eng::Types::Register<KeyHolder>();
+    eng::Types::Register<ChestKeyHolder>();
+    eng::Types::Register<Tutorial>();
+    eng::Types::Register<SizeAnimation>();
+    SizeAnimationPreset::RegisterLoader();
+    eng::Types::Register<AutoPlay>();
+}

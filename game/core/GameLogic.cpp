@@ -1,0 +1,215 @@
+#include "game/core/GameLogic.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Toggle.h"
+#include "game/core/S.h"
+#include "game/core/SaveFile.h"
+#include "game/destruction/Breakable.h"
+#include "game/level/ObjectSpawner.h"
+#include "game/shop/WeaponInfo.h"
+#include "game/throwing/Player.h"
+#include "game/ui/HapticManager.h"
+#include "game/ui/InGameUI.h"
+#include "game/ui/SoundManager.h"
+
+namespace {
+// Outlines and the objects-left counter come on at this share of the room's worth, the win at the next.
+constexpr float kOutlineMark = 0.65f;
+constexpr float kWinMark = 0.9f;
+// Interstitials from the end of this level number on, once this much play time has gathered.
+constexpr int kFirstInterstitialLevel = 3;
+constexpr float kInterstitialSeconds = 30.0f;
+}  // namespace
+
+void GameLogic::Reflect(eng::Fields<GameLogic>& f) {
+    f.Field("spawnPoint", &GameLogic::spawnPoint)
+        .Field("spawnPointOriginal", &GameLogic::spawnPointOriginal)
+        .Field("secondsToWait", &GameLogic::secondsToWait);
+}
+
+std::string GameLogic::SavePath() { return SaveFilePath(DataFolder()); }
+
+// ----- start-up -----
+
+void GameLogic::OnCreate() {
+    eng::Log::Info("persistent data folder: " + DataFolder());
+    S* registry = Get<S>();
+    registry->Begin();
+    Deserialize();
+    if (levelOverride >= 0) saveData.level = levelOverride;
+    if (saveData.interstitialCounter < 0.0f) saveData.interstitialCounter = 0.0f;
+    const int level = saveData.level;
+    eng::Trace::Event("scene_loaded", {{"level", level}});
+
+    InGameUI* ui = S::InGameUI();
+    if (ui) ui->Begin();
+    // The shop arrives with its own screens; until then the lobby has no shop to set up.
+    if (Player* player = S::Player()) player->Begin();
+    if (ui) ui->UpdateLevelIndexes();
+
+    const auto* sets = S::TextureSets();
+    if (sets && !sets->empty()) {
+        textureSetIndex = level % int(sets->size());
+        AssignTextures();
+    }
+
+    if (ObjectSpawner* spawner = S::ObjectSpawner()) {
+        if ((level + 1) % 5 == 0) spawner->Begin(RoomType::BossRoom, 0);
+        else if (level >= 10) spawner->Begin(RoomType(level % 3), 0);
+        else spawner->SpawnTutorial();
+    }
+
+    if (spawnPoint && spawnPointOriginal) spawnPoint->SetPosition(spawnPointOriginal->Position());
+    if (ui) {
+        if (level == 0) ui->ActivateTutorial();
+        ui->Start(ui->FadeForeground(FadeType::Lighten, 1.0f));
+    }
+}
+
+void GameLogic::OnStart() {
+    // Level-start analytics and the banner arrive with the services; nothing to report to yet.
+}
+
+void GameLogic::AssignTextures() {
+    const auto* sets = S::TextureSets();
+    ::Materials* m = S::Materials();
+    if (!sets || !m || textureSetIndex < 0 || textureSetIndex >= int(sets->size())) return;
+    const TextureSet& t = (*sets)[size_t(textureSetIndex)];
+    auto set = [](eng::Material* mat, const char* property, eng::Texture* tex) {
+        if (mat) mat->SetTexture(property, tex);
+    };
+    set(m->furnitureMaterial, "_BaseMap", t.furniturePalette);
+    set(m->furnitureGlowMaterial, "_BaseMap", t.furniturePalette);
+    set(m->roomMaterial, "_FrontMap", t.wallTexture);
+    set(m->roomMaterial, "_SideMap", t.wallTexture);
+    set(m->roomMaterial, "_TopMap", t.floorTexture);
+    set(m->ceilingMaterial, "_TopMap", t.ceilingTexture);
+    set(m->normalRoomMaterial, "_BaseMap", t.roomPalette);
+}
+
+void GameLogic::LoadNewLevel() { Start(loadNewLevel()); }
+
+eng::Sequence GameLogic::loadNewLevel() {
+    if (Player* player = S::Player()) player->Blocked = false;
+    InGameUI* ui = S::InGameUI();
+    if (S::EndSequence() && S::EndSequence()->windowPositionSet && (saveData.level + 1) % BossLevelIndex == 0) {
+        if (ui) co_await ui->FadeCanvas();
+        if (eng::Object* end = S::LevelEndActivatable()) end->SetActive(true);
+        // The run out of the house comes with the house-exit sequence.
+    }
+    eng::Trace::Event("level_complete", {{"level", saveData.level}});
+    if (ui) co_await ui->FadeForeground(FadeType::Darken, 2.0f);
+    co_await DisplayInterstitial();
+    saveData.level += 1;
+    Serialize();
+    scene().RequestLoad(scene().Name());
+}
+
+// ----- the save file -----
+
+void GameLogic::Deserialize() {
+    saveData = LoadOrCreateSave(SavePath(), [](const SaveData& fresh) -> std::optional<WeaponKey> {
+        auto* weapons = S::Weapons();
+        if (!weapons) return std::nullopt;
+        std::vector<WeaponKey> owned;
+        for (const OwnedWeapon& w : fresh.ownedWeapons) owned.push_back(w.key);
+        RewardPick<WeaponKey> pick = PickWeaponReward(*weapons, owned, WeaponRewardType::SkinFillReward);
+        if (pick.outOfRewards) return std::nullopt;
+        return pick.key;
+    });
+}
+
+void GameLogic::Serialize() { WriteSave(SavePath(), saveData); }
+
+// ----- progress -----
+
+void GameLogic::AddMaxProgress(float amount) {
+    maxProgress += amount;
+    objectsLeft += 1;
+}
+
+void GameLogic::AddRecolourable(Breakable* recolourable) { recolorables.push_back(recolourable); }
+
+float GameLogic::Progress() const { return maxProgress > 0.0f ? currentProgress / maxProgress : 0.0f; }
+
+void GameLogic::AddProgress(float amount) { addProgress(amount); }
+
+void GameLogic::addProgress(float amount) {
+    currentProgress += amount;
+    // A room with nothing to count has no progress and can't be won by it.
+    const float fraction = maxProgress > 0.0f ? currentProgress / maxProgress : 0.0f;
+    InGameUI* ui = S::InGameUI();
+    if (ui) ui->UpdateProgressValue(fraction);
+    eng::Trace::Event("progress", {{"current", currentProgress}, {"max", maxProgress}});
+
+    if (!displayObjectsLeft && maxProgress > 0.0f && currentProgress >= kOutlineMark * maxProgress) {
+        displayObjectsLeft = true;
+        eng::Trace::Event("outline_on");
+        for (size_t i = 0; i < recolorables.size(); ++i) recolorables[i]->ActivateOutline();
+    }
+    if (maxProgress > 0.0f && currentProgress >= kWinMark * maxProgress && !win) {
+        win = true;
+        eng::Trace::Event("win");
+        Start(EndGame());
+    }
+    objectsLeft -= 1;
+    if (displayObjectsLeft) {
+        eng::Trace::Event("objects_left", {{"count", objectsLeft}, {"text", std::to_string(objectsLeft) + "件物品剩余"}});
+        if (ui) ui->DisplayObjectsLeftCount(objectsLeft);
+    }
+}
+
+void GameLogic::AddGoldThisLevel(float hitPointAmount) {
+    // Rounded to the nearest whole coin, halves to the even neighbour.
+    CoinsThisLevel += int(std::nearbyint(hitPointAmount / 6.0f));
+    eng::Trace::Event("coins", {{"this_level", CoinsThisLevel}, {"total", saveData.coins}});
+}
+
+// ----- level end -----
+
+eng::Sequence GameLogic::EndGame() {
+    co_await eng::Seconds(secondsToWait);
+    saveData.coins += CoinsThisLevel;
+    saveData.interstitialCounter += eng::Time::TimeSinceSceneLoad();
+    levelEnd = true;
+    if (Player* player = S::Player()) player->Blocked = true;
+    eng::Trace::Event("coins", {{"this_level", CoinsThisLevel}, {"total", saveData.coins}});
+    eng::Trace::Event("level_end", {{"level", saveData.level}, {"coins", CoinsThisLevel}});
+    // The earnings popup arrives with the level-end screens; its opening goes here.
+}
+
+eng::Sequence GameLogic::DisplayInterstitial() {
+    if (saveData.level + 1 >= kFirstInterstitialLevel && saveData.interstitialCounter > kInterstitialSeconds) {
+        saveData.interstitialCounter = 0.0f;
+        eng::Trace::Event("ad", {{"kind", "interstitial"}, {"result", "requested"}});
+        // Showing it is the advertisement layer's; the cadence decision is ours.
+    }
+    co_return;
+}
+
+float GameLogic::intertimer() const {
+    return levelEnd ? saveData.interstitialCounter : saveData.interstitialCounter + eng::Time::TimeSinceSceneLoad();
+}
+
+// ----- settings -----
+
+void GameLogic::AdjustSoundSettings() {
+    InGameUI* ui = S::InGameUI();
+    if (!ui || !ui->soundToggle || !ui->soundToggle->interactable) return;
+    SoundManager::SoundEnabled = ui->soundToggle->isOn;
+    saveData.soundEnabled = ui->soundToggle->isOn;
+}
+
+void GameLogic::AdjustHapticSettings() {
+    InGameUI* ui = S::InGameUI();
+    if (!ui || !ui->hapticToggle || !ui->hapticToggle->interactable) return;
+    HapticManager::HapticEnabled = ui->hapticToggle->isOn;
+    saveData.hapticEnabled = ui->hapticToggle->isOn;
+}

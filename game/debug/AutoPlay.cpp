@@ -1,0 +1,56 @@
+#include "game/debug/AutoPlay.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Script.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "game/core/GameLogic.h"
+#include "game/core/S.h"
+#include "game/destruction/Breakable.h"
+#include "game/throwing/Player.h"
+#include "game/ui/InGameUI.h"
+
+void AutoPlay::Attach(eng::Engine& engine) {
+    static std::unique_ptr<eng::Script> own;
+    if (!engine.script) {
+        own = std::make_unique<eng::Script>();
+        own->screen = eng::Input::ScreenSize();
+        engine.script = own.get();
+    }
+    eng::Object* o = engine.GetScene().Create("AutoPlay");
+    o->SurviveLoads();
+    o->Add<AutoPlay>()->script = engine.script;
+}
+
+void AutoPlay::OnUpdate() {
+    if (eng::Time::unscaledTime < nextTap) return;
+    nextTap = eng::Time::unscaledTime + interval;
+    GameLogic* logic = S::GameLogic();
+    eng::Camera* camera = scene().FindFirst<eng::Camera>();
+    if (!logic || !camera || logic->Won()) return;
+
+    // Whole objects whose centre is on screen, in front of the camera.
+    const glm::vec2 screen = eng::Input::ScreenSize();
+    std::vector<glm::vec2> targets;
+    for (Breakable* b : logic->Recolorables()) {
+        if (!b || b->crumbled || !b->object().ActiveInHierarchy()) continue;
+        glm::vec3 p = camera->WorldToScreenPoint(b->object().Position());
+        if (p.z <= 0.0f || p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) continue;
+        targets.push_back({p.x, p.y});
+    }
+    if (targets.empty()) return;
+    glm::vec2 t = targets[size_t(eng::Random::Range(0, int(targets.size())))];
+    if (S::InGameUI() && script) {
+        // Script positions are top-left based.
+        script->AddTap(eng::Time::unscaledTime, {t.x, script->screen.y - t.y});
+    } else if (Player* player = S::Player()) {
+        player->ThrowWeapon(t.x, t.y);
+    }
+}

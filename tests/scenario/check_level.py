@@ -1,0 +1,65 @@
+"""Plays one level headless with the autoplay bot and checks the trace: the level is won in time,
+coins equal the sum over breaks of worth / 6 rounded half to even, and progress never decreases."""
+import argparse
+import json
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("game")
+    ap.add_argument("--level", type=int, default=10)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--max-seconds", type=float, default=180)
+    a = ap.parse_args()
+    with tempfile.TemporaryDirectory() as d:
+        trace = Path(d) / "trace.jsonl"
+        frames = int(a.max_seconds * 60) + 600
+        cmd = [a.game, "--headless", "--level", str(a.level), "--seed", str(a.seed), "--autoplay",
+               "--frames", str(frames), "--data-dir", d, "--trace", str(trace)]
+        r = subprocess.run(cmd, capture_output=True, text=True, timeout=900)
+        if r.returncode != 0:
+            print(r.stdout[-3000:], r.stderr[-3000:])
+            sys.exit(f"game exited with {r.returncode}")
+        events = [json.loads(line) for line in trace.read_text().splitlines()]
+
+    failures = []
+    wins = [e for e in events if e["ev"] == "win"]
+    if not wins:
+        failures.append("no win in the trace")
+    elif wins[0]["t"] > a.max_seconds:
+        failures.append(f"won only after {wins[0]['t']:.1f} s")
+    if len(wins) > 1:
+        failures.append(f"{len(wins)} wins in one level")
+
+    breaks = [e for e in events if e["ev"] == "break"]
+    expected = sum(round(e["worth"] / 6) for e in breaks)  # Python rounds halves to even
+    coin_events = [e for e in events if e["ev"] == "coins"]
+    if not coin_events:
+        failures.append("no coins event")
+    else:
+        before_end = [e for e in coin_events if not any(l["ev"] == "level_end" and l["t"] <= e["t"] for l in events)]
+        last = (before_end or coin_events)[-1]
+        counted = [e for e in breaks if e["t"] <= last["t"]]
+        exp = sum(round(e["worth"] / 6) for e in counted)
+        if last["this_level"] != exp:
+            failures.append(f"coins {last['this_level']} != sum of worth/6 {exp} over {len(counted)} breaks")
+
+    progress = [e["current"] for e in events if e["ev"] == "progress"]
+    for p, q in zip(progress, progress[1:]):
+        if q < p:
+            failures.append(f"progress went down: {p} -> {q}")
+            break
+    throws = sum(1 for e in events if e["ev"] == "throw")
+    taps = sum(1 for e in events if e["ev"] == "tap")
+    print(f"throws {throws}, taps {taps}, breaks {len(breaks)}, coins expected {expected}, "
+          f"win at {wins[0]['t'] if wins else None}")
+    if failures:
+        sys.exit("; ".join(failures))
+
+
+if __name__ == "__main__":
+    main()
