@@ -22,6 +22,7 @@ class Image : public Graphic {
     SH_COMPONENT(Image)
 public:
     Sprite* sprite = nullptr;  // by name, e.g. "ui/icons/coin.png"; none draws plain colour
+    // Authored as "imageType": "type" names the component itself in templates.
     ImageType type = ImageType::Simple;
     // Nine-slice borders in sprite pixels: left, bottom, right, top.
     glm::vec4 border{0.0f};
@@ -36,7 +37,7 @@ public:
     static void Reflect(Fields<Image>& f) {
         f.Base<Graphic>()
             .Field("sprite", &Image::sprite)
-            .Field("type", &Image::type)
+            .Field("imageType", &Image::type)
             .Field("border", &Image::border)
             .Field("borderScale", &Image::borderScale)
             .Field("cornerRadius", &Image::cornerRadius)

@@ -176,7 +176,9 @@ unsigned UIRenderer::textureFor(const UIBitmap& bitmap) {
     if (fresh) {
         glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), bitmap.Width(), bitmap.Height(), 0, format, GL_UNSIGNED_BYTE,
                      bitmap.Pixels().data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        // Sprites are drawn well below their size (256 px icons as 60 px buttons), so they get
+        // mipmaps; glyphs are drawn at their own size and need none.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, coverage ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -184,6 +186,7 @@ unsigned UIRenderer::textureFor(const UIBitmap& bitmap) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, bitmap.Width(), bitmap.Height(), format, GL_UNSIGNED_BYTE,
                         bitmap.Pixels().data());
     }
+    if (!coverage) glGenerateMipmap(GL_TEXTURE_2D);
     t.version = bitmap.Version();
     return t.name;
 }
