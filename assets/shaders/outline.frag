@@ -1,0 +1,3 @@
+uniform vec4 uOutlineColor;
+out vec4 fragColor;
+void main() { fragColor = uOutlineColor; }

@@ -1,0 +1,62 @@
+#include "engine/render/BatchBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/render/Mesh.h"
+
+namespace eng {
+
+namespace {
+uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+void BatchBuilder::Clear() {
+    vertices.clear();
+    indices.clear();
+}
+
+BatchRange BatchBuilder::Add(const std::vector<BatchItem>& items) {
+    BatchRange r;
+    r.firstIndex = uint32_t(indices.size());
+    for (const BatchItem& it : items)
+        if (it.castShadows) append(it);
+    r.casterIndexCount = uint32_t(indices.size()) - r.firstIndex;
+    for (const BatchItem& it : items)
+        if (!it.castShadows) append(it);
+    r.indexCount = uint32_t(indices.size()) - r.firstIndex;
+    return r;
+}
+
+void BatchBuilder::append(const BatchItem& item) {
+    const Mesh& m = *item.mesh;
+    const uint32_t base = uint32_t(vertices.size());
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.world)));
+    const bool hasColors = m.colors.size() == m.positions.size();
+    vertices.resize(vertices.size() + m.positions.size());
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        Vertex& v = vertices[base + i];
+        glm::vec3 p = glm::vec3(item.world * glm::vec4(m.positions[i], 1.0f));
+        glm::vec3 n = normalMatrix * m.normals[i];
+        float len = glm::length(n);
+        n = len > 0.0f ? n / len : glm::vec3(0, 1, 0);
+        v.position[0] = p.x;
+        v.position[1] = p.y;
+        v.position[2] = p.z;
+        v.normal[0] = n.x;
+        v.normal[1] = n.y;
+        v.normal[2] = n.z;
+        v.uv[0] = m.uvs[i].x;
+        v.uv[1] = m.uvs[i].y;
+        glm::vec4 c = hasColors ? m.colors[i] * item.tint : item.tint;
+        for (int k = 0; k < 4; ++k) v.color[k] = toByte(c[k]);
+        for (int k = 0; k < 4; ++k) v.emission[k] = item.emission[k];
+    }
+    indices.reserve(indices.size() + m.indices.size());
+    for (uint32_t i : m.indices) indices.push_back(base + i);
+}
+
+}  // namespace eng

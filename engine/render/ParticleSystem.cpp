@@ -1,0 +1,127 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Object.h"
+
+namespace eng {
+
+void ParticleSystem::Reflect(Fields<ParticleSystem>& f) {
+    f.Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("looping", &ParticleSystem::looping)
+        .Field("duration", &ParticleSystem::duration)
+        .Field("emissionRate", &ParticleSystem::emissionRate)
+        .Field("bursts", &ParticleSystem::bursts)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("endColor", &ParticleSystem::endColor)
+        .Field("sizeOverLife", &ParticleSystem::sizeOverLife)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier)
+        .Field("drag", &ParticleSystem::drag)
+        .Field("shapeAngle", &ParticleSystem::shapeAngle)
+        .Field("shapeRadius", &ParticleSystem::shapeRadius)
+        .Field("texture", &ParticleSystem::texture)
+        .Field("additive", &ParticleSystem::additive);
+}
+
+void ParticleSystem::OnCreate() {
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnUpdate() { Simulate(Time::deltaTime); }
+
+void ParticleSystem::Play() {
+    // Bursts at time 0 fire in the first Simulate, so that Play from a hit handler shows them
+    // in the same frame's draw.
+    if (!emitting) {
+        cycleTime = 0.0f;
+        emitDebt = 0.0f;
+        for (const ParticleBurst& b : bursts)
+            if (b.time <= 0.0f) Emit(b.count);
+    }
+    playing = true;
+    emitting = true;
+}
+
+void ParticleSystem::Stop(bool clear) {
+    emitting = false;
+    playing = false;
+    if (clear) Clear();
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count && int(particles.size()) < maxParticles; ++i) spawn();
+}
+
+void ParticleSystem::spawn() {
+    Particle p;
+    // A direction within the cone around the object's +Z (uniform over the spherical cap).
+    float cosMax = std::cos(glm::radians(std::clamp(shapeAngle, 0.0f, 180.0f)));
+    float z = Random::Range(cosMax, 1.0f);
+    float phi = Random::Range(0.0f, glm::two_pi<float>());
+    float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    glm::vec3 local(r * std::cos(phi), r * std::sin(phi), z);
+    glm::vec3 dir = glm::normalize(object().TransformDirection(local));
+    p.position = object().Position() + dir * Random::Range(0.0f, shapeRadius);
+    p.velocity = dir * Random::Range(startSpeed.x, startSpeed.y);
+    p.lifetime = std::max(1e-3f, Random::Range(startLifetime.x, startLifetime.y));
+    p.size = Random::Range(startSize.x, startSize.y);
+    particles.push_back(p);
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0.0f) return;
+    // Age and move the live particles first, so new ones start at their birth place.
+    const glm::vec3 gravity(0.0f, -9.81f * gravityModifier, 0.0f);
+    const float keep = drag > 0.0f ? std::max(0.0f, 1.0f - drag * dt) : 1.0f;
+    for (Particle& p : particles) {
+        p.age += dt;
+        p.velocity = (p.velocity + gravity * dt) * keep;
+        p.position += p.velocity * dt;
+    }
+    particles.erase(std::remove_if(particles.begin(), particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+                    particles.end());
+
+    if (emitting) {
+        float before = cycleTime;
+        cycleTime += dt;
+        for (const ParticleBurst& b : bursts)
+            if (b.time > before && b.time <= cycleTime) Emit(b.count);
+        emitDebt += emissionRate * dt;
+        int n = int(emitDebt);
+        emitDebt -= float(n);
+        Emit(n);
+        if (cycleTime >= duration) {
+            if (looping) {
+                cycleTime = std::fmod(cycleTime, std::max(duration, 1e-3f));
+                for (const ParticleBurst& b : bursts)
+                    if (b.time <= cycleTime) Emit(b.count);
+            } else {
+                emitting = false;
+            }
+        }
+    }
+    if (!emitting && particles.empty()) playing = false;
+}
+
+Color ParticleSystem::ColorOf(const Particle& p) const {
+    float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+    return Color(startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
+                 startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t);
+}
+
+float ParticleSystem::SizeOf(const Particle& p) const {
+    float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+    return p.size * (sizeOverLife.x + (sizeOverLife.y - sizeOverLife.x) * t);
+}
+
+}  // namespace eng

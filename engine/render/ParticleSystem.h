@@ -1,0 +1,86 @@
+#pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
+
+namespace eng {
+
+class Texture;
+
+// A number of particles emitted at once, `time` seconds into each cycle.
+struct ParticleBurst {
+    float time = 0.0f;
+    int count = 10;
+    static void Reflect(Fields<ParticleBurst>& f) { f.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count); }
+};
+
+// One live particle, in world space.
+struct Particle {
+    glm::vec3 position{0.0f};
+    glm::vec3 velocity{0.0f};
+    float age = 0.0f;
+    float lifetime = 1.0f;
+    float size = 0.1f;
+};
+
+// Dust, sparks, confetti: particles emitted from the object (in a cone around its +Z, or a
+// sphere), simulated on the CPU in world space in the per-frame step (also headless, where it
+// is cheap and keeps IsPlaying honest), and drawn by the renderer as camera-facing quads in
+// one draw per system. Ranges are [min, max] drawn uniformly per particle.
+class ParticleSystem : public Component {
+    SH_COMPONENT(ParticleSystem)
+public:
+    bool playOnAwake = true;
+    bool looping = true;
+    float duration = 1.0f;          // length of one emission cycle, seconds
+    float emissionRate = 10.0f;     // particles per second while playing
+    std::vector<ParticleBurst> bursts;
+    int maxParticles = 1000;
+    glm::vec2 startLifetime{1.0f, 1.0f};
+    glm::vec2 startSpeed{1.0f, 2.0f};
+    glm::vec2 startSize{0.1f, 0.2f};
+    Color startColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Color endColor{1.0f, 1.0f, 1.0f, 0.0f};  // colour over life: startColor -> endColor
+    glm::vec2 sizeOverLife{1.0f, 0.0f};      // size multiplier at birth and at death
+    float gravityModifier = 0.0f;            // times 9.81 m/s² downwards
+    float drag = 0.0f;                       // fraction of speed lost per second
+    float shapeAngle = 25.0f;                // cone half-angle around +Z, degrees (180: sphere)
+    float shapeRadius = 0.0f;                // particles start within this distance of the object
+    Texture* texture = nullptr;              // null: a soft round sprite
+    bool additive = false;
+
+    static void Reflect(Fields<ParticleSystem>& f);
+
+    void Play();
+    // Stops emitting; the live particles play out (or vanish at once with clear = true).
+    void Stop(bool clear = false);
+    void Clear() { particles.clear(); }
+    // Emitting, or a finished one-shot cycle whose particles still live.
+    bool IsPlaying() const { return playing; }
+    bool IsEmitting() const { return emitting; }
+    void Emit(int count);
+    // Advances the simulation; the per-frame step calls it with the frame's delta.
+    void Simulate(float dt);
+
+    const std::vector<Particle>& Particles() const { return particles; }
+    int ParticleCount() const { return int(particles.size()); }
+    // Colour and size of a particle at its current age.
+    Color ColorOf(const Particle& p) const;
+    float SizeOf(const Particle& p) const;
+
+    void OnCreate() override;
+    void OnUpdate() override;
+
+private:
+    void spawn();
+    std::vector<Particle> particles;
+    bool playing = false;
+    bool emitting = false;
+    float cycleTime = 0.0f;
+    float emitDebt = 0.0f;  // fractional particles owed by the emission rate
+};
+
+}  // namespace eng

@@ -1,0 +1,13 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+namespace eng {
+
+// A half-line in world space; direction has unit length.
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+    glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace eng

@@ -1,0 +1,120 @@
+#pragma once
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/BatchBuilder.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+class Camera;
+class Light;
+class Material;
+class MeshRenderer;
+class ParticleSystem;
+class Scene;
+class Shader;
+class ShadowMap;
+class Texture;
+
+// The OpenGL ES 3 side of the Renderer: owns the programs, the shadow map and the per-frame
+// streams, and runs the passes of one frame. Only made when a GL context exists.
+class RenderDevice {
+public:
+    explicit RenderDevice(const RendererConfig& config);
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    void Render(Scene& scene, int width, int height, RenderStats& stats);
+    // Leaves the GL state plain for the overlays (no depth test, no culling, full viewport).
+    void PrepareOverlays(int width, int height);
+    Image ReadPixels(int width, int height) const;
+
+private:
+    enum class Surface { Lit, Room, Unlit };
+
+    // A mesh renderer drawn on its own: large meshes, skinned meshes and outlined objects.
+    struct Single {
+        MeshRenderer* renderer = nullptr;
+        glm::mat4 world{1.0f};
+        float distance = 0.0f;
+        bool skinned = false;
+    };
+    // Small meshes sharing a shader and textures, merged into one draw.
+    struct Group {
+        Surface surface = Surface::Lit;
+        Texture* maps[4] = {nullptr, nullptr, nullptr, nullptr};  // base, front, side, top
+        float tiling = 0.0f;
+        bool transparent = false;
+        bool receiveShadows = true;
+        std::vector<BatchItem> items;
+        Bounds bounds;
+        BatchRange range;
+    };
+    struct FrameLight {
+        glm::vec3 direction{0.3f, -1.0f, 0.4f};
+        glm::vec3 color{0.0f};
+        glm::vec3 ambientSky{0.8f};
+        glm::vec3 ambientGround{0.6f};
+        bool shadows = false;
+        float shadowStrength = 0.0f;
+        float shadowSoftness = 1.5f;
+        glm::mat4 shadowMatrix{1.0f};
+        float normalOffset = 0.0f;
+    };
+
+    void gather(Scene& scene, const Camera& camera);
+    void buildBatches();
+    void setUpLight(const Light* light, const Camera& camera);
+    void shadowPass(RenderStats& stats);
+    void opaquePass(RenderStats& stats);
+    void outlinePass(const std::vector<Single>& singles, RenderStats& stats);
+    void transparentPass(RenderStats& stats);
+    void particlePass(Scene& scene, const Camera& camera, RenderStats& stats);
+
+    Shader& program(const std::string& vertex, const std::string& fragment, const std::vector<std::string>& defines);
+    Shader& surfaceProgram(Surface surface, bool skinned);
+    Shader& shadowProgram(bool skinned);
+    Shader& outlineProgram(bool skinned);
+    void useSurface(Shader& s);
+    void bindMaps(Texture* const maps[4]);
+    void drawSingle(const Single& s, RenderStats& stats);
+    void drawGroup(const Group& g, RenderStats& stats);
+    void setJoints(Shader& s, MeshRenderer& r);
+    static Surface surfaceOf(const Material& m);
+    static void mapsOf(const Material& m, Surface surface, Texture* out[4]);
+
+    RendererConfig config;
+    std::map<std::string, std::unique_ptr<Shader>> programs;
+    std::unique_ptr<ShadowMap> shadowMap;
+    std::unique_ptr<Texture> white;
+    unsigned batchVao = 0;
+    unsigned batchVbo = 0;
+    unsigned batchIbo = 0;
+    unsigned particleVao = 0;
+    unsigned particleVbo = 0;
+    unsigned particleIbo = 0;
+
+    // This frame's work.
+    int width = 0;
+    int height = 0;
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    FrameLight light;
+    std::vector<Single> opaqueSingles;
+    std::vector<Single> transparentSingles;
+    std::vector<Group> groups;
+    Bounds receiverBounds;
+    Bounds casterBounds;
+    BatchBuilder batches;
+    Shader* current = nullptr;
+};
+
+}  // namespace eng

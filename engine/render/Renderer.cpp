@@ -1,0 +1,46 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/GlContext.h"
+#include "engine/render/RenderDevice.h"
+
+namespace eng {
+
+Renderer::Renderer(const RendererConfig& config) {
+    if (config.null) return;
+    GlContext::Begin();
+    try {
+        device = std::make_unique<RenderDevice>(config);
+    } catch (...) {
+        GlContext::End();
+        throw;
+    }
+}
+
+Renderer::~Renderer() {
+    if (!device) return;
+    device.reset();
+    GlContext::End();
+}
+
+void Renderer::Render(Scene& scene, int width, int height) {
+    stats = RenderStats{};
+    lastWidth = width;
+    lastHeight = height;
+    if (!device) return;
+    device->Render(scene, width, height, stats);
+    if (overlays.empty()) return;
+    device->PrepareOverlays(width, height);
+    for (const Overlay& o : overlays) o(width, height);
+}
+
+Image Renderer::ReadPixels() const {
+    if (!device) return Image{};
+    return device->ReadPixels(lastWidth, lastHeight);
+}
+
+bool Renderer::Screenshot(const std::string& path) const {
+    Image img = ReadPixels();
+    return !img.Empty() && img.SavePng(path);
+}
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace eng {
+
+class Scene;
+class RenderDevice;
+
+// What the last frame cost.
+struct RenderStats {
+    int drawCalls = 0;        // every glDraw* of the frame: shadow, scene, outlines, particles
+    int triangles = 0;        // triangles submitted by those draws
+    int shadowDrawCalls = 0;  // the part of drawCalls spent on the shadow map
+    int batches = 0;          // merged draws of small meshes in the scene pass
+    int renderers = 0;        // mesh renderers drawn (merged or not)
+    int particles = 0;
+};
+
+struct RendererConfig {
+    // Draws nothing and touches no GL at all (headless runs). Everything else keeps working:
+    // cameras compute rays, renderers hold meshes and materials, particles simulate.
+    bool null = false;
+    int shadowMapSize = 2048;
+    // Meshes up to this many vertices are merged into per-material batches every frame.
+    int batchVertexLimit = 1024;
+};
+
+// Draws the scene: every active MeshRenderer seen by the first active Camera, lit by the first
+// active Light, with the light's shadow map, outlines and particles; then the overlays (the
+// UI, the developer menu) in the order they were added.
+//
+// Screenshots: the frame loop calls Screenshot(path) right after Render() of the frame it
+// wants and before the window's Present() (the back buffer is undefined after a swap):
+//   renderer.Render(scene, w, h);
+//   if (Time::frameCount == screenshotFrame) renderer.Screenshot(path);
+//   window.Present();
+class Renderer {
+public:
+    // Needs a current OpenGL ES 3.0 context unless config.null; throws AssetError when a
+    // shader does not build.
+    explicit Renderer(const RendererConfig& config = {});
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool IsNull() const { return !device; }
+    // Renders a frame into the current framebuffer of width x height pixels.
+    void Render(Scene& scene, int width, int height);
+    const RenderStats& Stats() const { return stats; }
+
+    // Called after the 3D pass of every frame, in the order added, with the frame's size.
+    using Overlay = std::function<void(int width, int height)>;
+    void AddOverlay(Overlay overlay) { overlays.push_back(std::move(overlay)); }
+
+    // The last rendered frame, rows from the top; empty for the null renderer.
+    Image ReadPixels() const;
+    // ReadPixels written as a PNG; false for the null renderer or when the file cannot be written.
+    bool Screenshot(const std::string& path) const;
+
+private:
+    std::unique_ptr<RenderDevice> device;
+    std::vector<Overlay> overlays;
+    RenderStats stats;
+    int lastWidth = 0;
+    int lastHeight = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,86 @@
+#include "engine/render/Texture.h"
+
+#include <stb_image.h>
+
+#include "engine/render/Gl.h"
+#include "engine/render/GlContext.h"
+
+namespace eng {
+
+Texture::~Texture() {
+    if (handle && GlContext::Alive() && generation == GlContext::Generation()) glDeleteTextures(1, &handle);
+}
+
+std::unique_ptr<Texture> Texture::Load(const std::string& name) {
+    std::string bytes;
+    try {
+        bytes = Assets::ReadFile(name);
+    } catch (const AssetError&) {
+        throw AssetError(name + ": cannot open the texture file (" + Assets::Path(name) + ")");
+    }
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h,
+                                          &channels, 4);
+    if (!data) throw AssetError(name + ": cannot decode the image (" + stbi_failure_reason() + ")");
+    std::vector<uint8_t> rgba(data, data + size_t(w) * size_t(h) * 4);
+    stbi_image_free(data);
+    auto t = FromPixels(w, h, std::move(rgba));
+    std::string file = name.substr(name.find_last_of('/') + 1);
+    if (file.find("palette") != std::string::npos) {
+        t->nearest = true;
+        t->mipmaps = false;
+    }
+    return t;
+}
+
+std::unique_ptr<Texture> Texture::FromPixels(int w, int h, std::vector<uint8_t> rgba) {
+    auto t = std::make_unique<Texture>();
+    t->width = w;
+    t->height = h;
+    t->pixels = std::move(rgba);
+    return t;
+}
+
+std::unique_ptr<Texture> Texture::Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    auto t = FromPixels(1, 1, {r, g, b, a});
+    t->nearest = true;
+    t->mipmaps = false;
+    return t;
+}
+
+unsigned Texture::Handle() {
+    if (handle && generation != GlContext::Generation()) {
+        handle = 0;
+        changed = true;
+    }
+    if (changed || !handle) upload();
+    return handle;
+}
+
+void Texture::upload() {
+    if (!handle) {
+        glGenTextures(1, &handle);
+        generation = GlContext::Generation();
+    }
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // GL's rows go bottom-up; uploading our top-down rows as they are puts v = 0 at the top
+    // row, which is what glTF uvs expect.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (nearest) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    changed = false;
+}
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/platform/Window.h"
+
+namespace testing_gl {
+
+constexpr int kWidth = 360;
+constexpr int kHeight = 640;
+
+// One offscreen window (EGL, no display needed) with its GL context, shared by the GL tests of
+// this program. Returns nullptr and fills `error` when no context can be made; the tests then
+// fail with that message rather than skip, since a renderer that cannot start is a failure.
+inline eng::Window* TestWindow(std::string& error) {
+    static std::unique_ptr<eng::Window> window;
+    static std::string failure;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        eng::WindowConfig config;
+        config.width = kWidth;
+        config.height = kHeight;
+        config.vsync = false;
+        config.maxFps = 0;
+        config.msaaSamples = 4;
+        try {
+            window = std::make_unique<eng::Window>(config);
+        } catch (const eng::PlatformError& e) {
+            failure = e.what();
+        }
+    }
+    error = failure;
+    return window.get();
+}
+
+}  // namespace testing_gl

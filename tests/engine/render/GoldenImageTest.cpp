@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "GlTestWindow.h"
+#include "GoldenScene.h"
+#include "TestAssets.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+// How far two pictures are apart.
+struct ImageDiff {
+    double meanAbs = 0.0;       // mean absolute difference over all channels, 0..255
+    double percentOff = 0.0;    // share of pixels with some channel off by more than the threshold
+    eng::Image picture;         // the differences, amplified, for a person to look at
+};
+
+ImageDiff compare(const eng::Image& a, const eng::Image& b, int threshold) {
+    ImageDiff d;
+    d.picture.width = a.width;
+    d.picture.height = a.height;
+    d.picture.rgba.assign(a.rgba.size(), 255);
+    long total = 0;
+    long off = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        int worst = 0;
+        for (size_t c = 0; c < 3; ++c) {
+            int diff = std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+            total += diff;
+            worst = std::max(worst, diff);
+            d.picture.rgba[i + c] = uint8_t(255 - std::min(255, diff * 4));
+        }
+        off += worst > threshold ? 1 : 0;
+    }
+    const double pixels = double(a.rgba.size() / 4);
+    d.meanAbs = double(total) / (pixels * 3.0);
+    d.percentOff = 100.0 * double(off) / pixels;
+    return d;
+}
+
+// Renders the fixed scene at 360x640 and compares it with the committed golden picture.
+// SH_UPDATE_GOLDEN=1 writes the golden picture instead (look at it before committing).
+TEST(GoldenImage, RoomSceneMatchesTheGoldenPicture) {
+    std::string error;
+    eng::Window* window = testing_gl::TestWindow(error);
+    ASSERT_NE(window, nullptr) << "cannot render the golden image: " << error;
+    testing_assets::UseRenderTestAssets();
+
+    eng::Renderer renderer;
+    // The UI toolkit's Chinese label and button of the full golden scene join here, as an
+    // overlay added with renderer.AddOverlay before the Render call.
+    eng::Scene scene;
+    testing_scene::BuildGoldenScene(scene);
+    renderer.Render(scene, testing_gl::kWidth, testing_gl::kHeight);
+    eng::Image actual = renderer.ReadPixels();
+    ASSERT_EQ(actual.width, testing_gl::kWidth);
+    ASSERT_EQ(actual.height, testing_gl::kHeight);
+
+    // The scene is a few dozen objects but a handful of draws: the shards are merged.
+    const eng::RenderStats& stats = renderer.Stats();
+    EXPECT_GT(stats.batches, 0);
+    EXPECT_EQ(stats.renderers, 44);
+    EXPECT_LE(stats.drawCalls, 30);
+    EXPECT_GT(stats.shadowDrawCalls, 0);
+    EXPECT_EQ(stats.particles, 24);
+
+    namespace fs = std::filesystem;
+    const fs::path golden = fs::path(SH_SOURCE_DIR) / "tests/engine/render/golden/renderer_scene.png";
+    const fs::path out = fs::path(SH_BINARY_DIR) / "golden-out";
+    fs::create_directories(out);
+    ASSERT_TRUE(actual.SavePng((out / "renderer_scene.png").string()));
+
+    const char* update = std::getenv("SH_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        ASSERT_TRUE(actual.SavePng(golden.string()));
+        GTEST_SKIP() << "wrote " << golden << "; look at it before committing";
+    }
+    eng::Image expected = eng::Image::LoadPng(golden.string());
+    ASSERT_FALSE(expected.Empty()) << "no golden picture at " << golden << " (run with SH_UPDATE_GOLDEN=1 to make it)";
+    ASSERT_EQ(expected.width, actual.width);
+    ASSERT_EQ(expected.height, actual.height);
+
+    ImageDiff diff = compare(actual, expected, 32);
+    diff.picture.SavePng((out / "renderer_scene_diff.png").string());
+    // Tolerant of driver rounding and small filtering changes, not of a missing shadow,
+    // outline or flash (each of those moves several percent of the pixels).
+    EXPECT_LT(diff.meanAbs, 0.5) << "see " << out;
+    EXPECT_LT(diff.percentOff, 0.15) << "see " << out;
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "engine/core/Random.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using eng::ParticleSystem;
+
+ParticleSystem* makeSystem(eng::Scene& scene, bool playOnAwake = false) {
+    eng::Random::Seed(7);
+    eng::Object* o = scene.Create("Sparks");
+    o->SetPosition({1, 2, 3});
+    // Configure before creation, as a template would.
+    o->SetActive(false);
+    ParticleSystem* ps = o->Add<ParticleSystem>();
+    ps->playOnAwake = playOnAwake;
+    ps->emissionRate = 0.0f;
+    o->SetActive(true);
+    return ps;
+}
+
+void run(ParticleSystem& ps, float seconds, float dt = 0.01f) {
+    const long steps = std::lround(seconds / dt);
+    for (long i = 0; i < steps; ++i) ps.Simulate(dt);
+}
+
+TEST(ParticleSystem, BurstOnPlayLivesItsLifetimeThenTheOneShotEnds) {
+    eng::Scene scene;
+    ParticleSystem* ps = makeSystem(scene);
+    ps->looping = false;
+    ps->duration = 0.5f;
+    ps->bursts = {{0.0f, 12}};
+    ps->startLifetime = {1.0f, 1.0f};
+    EXPECT_FALSE(ps->IsPlaying());
+    ps->Play();
+    EXPECT_TRUE(ps->IsPlaying());
+    EXPECT_EQ(ps->ParticleCount(), 12) << "a burst at time 0 shows at once";
+    for (const eng::Particle& p : ps->Particles()) EXPECT_LE(glm::distance(p.position, glm::vec3(1, 2, 3)), 1e-5f);
+    run(*ps, 0.9f);
+    EXPECT_EQ(ps->ParticleCount(), 12);
+    EXPECT_FALSE(ps->IsEmitting());
+    EXPECT_TRUE(ps->IsPlaying()) << "still playing while its particles live";
+    run(*ps, 0.2f);
+    EXPECT_EQ(ps->ParticleCount(), 0);
+    EXPECT_FALSE(ps->IsPlaying());
+}
+
+TEST(ParticleSystem, ContinuousEmissionFollowsTheRateUpToTheCap) {
+    eng::Scene scene;
+    ParticleSystem* ps = makeSystem(scene);
+    ps->emissionRate = 50.0f;
+    ps->startLifetime = {10.0f, 10.0f};
+    ps->Play();
+    run(*ps, 1.0f);
+    EXPECT_NEAR(ps->ParticleCount(), 50, 1);
+    ps->maxParticles = 60;
+    run(*ps, 1.0f);
+    EXPECT_EQ(ps->ParticleCount(), 60);
+}
+
+TEST(ParticleSystem, LoopingBurstsRepeatEveryCycle) {
+    eng::Scene scene;
+    ParticleSystem* ps = makeSystem(scene);
+    ps->duration = 1.0f;
+    ps->bursts = {{0.0f, 3}, {0.5f, 2}};
+    ps->startLifetime = {100.0f, 100.0f};
+    ps->Play();
+    run(*ps, 2.75f);
+    // Cycles at 0, 1, 2 (3 each) and half-way bursts at 0.5, 1.5, 2.5 (2 each).
+    EXPECT_EQ(ps->ParticleCount(), 15);
+}
+
+TEST(ParticleSystem, StopLetsParticlesPlayOutAndClearRemovesThem) {
+    eng::Scene scene;
+    ParticleSystem* ps = makeSystem(scene);
+    ps->emissionRate = 100.0f;
+    ps->startLifetime = {5.0f, 5.0f};
+    ps->Play();
+    run(*ps, 0.5f);
+    int before = ps->ParticleCount();
+    EXPECT_GT(before, 40);
+    ps->Stop();
+    EXPECT_FALSE(ps->IsPlaying());
+    run(*ps, 0.5f);
+    EXPECT_EQ(ps->ParticleCount(), before) << "no new particles after Stop";
+    ps->Clear();
+    EXPECT_EQ(ps->ParticleCount(), 0);
+    ps->Play();
+    ps->Stop(true);
+    EXPECT_EQ(ps->ParticleCount(), 0);
+}
+
+TEST(ParticleSystem, GravityDragAndTheEmissionCone) {
+    eng::Scene scene;
+    ParticleSystem* ps = makeSystem(scene);
+    ps->object().LookAt(ps->object().Position() + glm::vec3(1, 0, 0));
+    ps->shapeAngle = 10.0f;
+    ps->startSpeed = {2.0f, 2.0f};
+    ps->startLifetime = {10.0f, 10.0f};
+    ps->Emit(50);
+    for (const eng::Particle& p : ps->Particles()) {
+        EXPECT_NEAR(glm::length(p.velocity), 2.0f, 1e-4f);
+        EXPECT_GE(glm::dot(glm::normalize(p.velocity), glm::vec3(1, 0, 0)), std::cos(glm::radians(10.0f)) - 1e-5f);
+    }
+    ps->Clear();
+    ps->startSpeed = {0.0f, 0.0f};
+    ps->gravityModifier = 1.0f;
+    ps->Emit(1);
+    run(*ps, 1.0f);
+    EXPECT_NEAR(ps->Particles()[0].velocity.y, -9.81f, 1e-3f);
+    EXPECT_NEAR(ps->Particles()[0].position.y, 2.0f - 0.5f * 9.81f, 0.1f);
+
+    ps->Clear();
+    ps->gravityModifier = 0.0f;
+    ps->drag = 0.5f;
+    ps->startSpeed = {4.0f, 4.0f};
+    ps->Emit(1);
+    run(*ps, 1.0f);
+    float speed = glm::length(ps->Particles()[0].velocity);
+    EXPECT_LT(speed, 4.0f * 0.65f);
+    EXPECT_GT(speed, 4.0f * 0.55f);
+}
+
+TEST(ParticleSystem, ColourAndSizeChangeOverLife) {
+    eng::Scene scene;
+    ParticleSystem* ps = makeSystem(scene);
+    ps->startColor = eng::Color(1, 0, 0, 1);
+    ps->endColor = eng::Color(0, 0, 1, 0);
+    ps->startSize = {0.4f, 0.4f};
+    ps->sizeOverLife = {1.0f, 0.5f};
+    ps->startLifetime = {2.0f, 2.0f};
+    ps->Emit(1);
+    EXPECT_FLOAT_EQ(ps->SizeOf(ps->Particles()[0]), 0.4f);
+    run(*ps, 1.0f);
+    const eng::Particle& p = ps->Particles()[0];
+    eng::Color c = ps->ColorOf(p);
+    EXPECT_NEAR(c.r, 0.5f, 1e-3f);
+    EXPECT_NEAR(c.b, 0.5f, 1e-3f);
+    EXPECT_NEAR(c.a, 0.5f, 1e-3f);
+    EXPECT_NEAR(ps->SizeOf(p), 0.3f, 1e-3f);
+}
+
+TEST(ParticleSystem, PlayOnAwakeStartsWhenTheObjectIsCreated) {
+    eng::Scene scene;
+    eng::Object* o = scene.Create("Dust");
+    o->SetActive(false);
+    auto* ps = o->Add<ParticleSystem>();
+    ps->bursts = {{0.0f, 4}};
+    EXPECT_FALSE(ps->IsPlaying());
+    o->SetActive(true);
+    EXPECT_TRUE(ps->IsPlaying());
+    EXPECT_EQ(ps->ParticleCount(), 4);
+}
+
+}  // namespace
