@@ -58,7 +58,8 @@ public:
     // Gravity on or off; the current velocity is kept.
     void SetUseGravity(bool on);
     bool IsKinematic() const { return isKinematic; }
-    // Kinematic bodies follow their objects; switching back makes the body fall and collide again.
+    // Kinematic bodies follow their objects; switching back makes the body fall and collide again,
+    // starting with the speed at which it was last moved.
     void SetKinematic(bool on);
     bool DetectCollisions() const { return detectCollisions; }
     void SetDetectCollisions(bool on);

@@ -728,7 +728,11 @@ int WorldImpl::Simulate(float frameDt) {
         accumulator -= dt;
         ++steps;
     }
-    if (accumulator >= dt) accumulator = std::fmod(accumulator, dt);
+    if (accumulator >= dt * (1.0 - 1e-4)) {
+        // Capped: the backlog is dropped, only the part of a step is kept.
+        accumulator = std::fmod(accumulator, dt);
+        if (accumulator >= dt * (1.0 - 1e-4)) accumulator = 0.0;
+    }
     if (accumulator < 0.0) accumulator = 0.0;
     return steps;
 }
@@ -849,6 +853,9 @@ void WorldImpl::syncStatic(ColliderState& c) {
         markPending(c);
         return;
     }
+    // What rested on it or is in its way must wake: bounds before and after the move.
+    btVector3 oldLo, oldHi;
+    c.object->getCollisionShape()->getAabb(c.object->getWorldTransform(), oldLo, oldHi);
     if (glm::abs(o.LossyScale()) != c.builtScale) {
         rebuildColliderObject(c);
     } else {
@@ -857,14 +864,17 @@ void WorldImpl::syncStatic(ColliderState& c) {
         c.object->setInterpolationWorldTransform(t);
         world->updateSingleAabb(c.object.get());
     }
-    // Awake for this step, so that it meets sleeping bodies too; solid ones wake what they reach.
+    // Awake for this step, so that it meets sleeping bodies too.
     c.object->forceActivationState(ACTIVE_TAG);
     c.movedLastStep = true;
     if (!c.trigger) {
         btVector3 lo, hi;
         c.object->getCollisionShape()->getAabb(c.object->getWorldTransform(), lo, hi);
+        lo.setMin(oldLo);
+        hi.setMax(oldHi);
+        const btVector3 reach(ContactTracker::PartingGap, ContactTracker::PartingGap, ContactTracker::PartingGap);
         WakeCallback wake;
-        broadphase->aabbTest(lo, hi, wake);
+        broadphase->aabbTest(lo - reach, hi + reach, wake);
     }
 }
 

@@ -1,0 +1,297 @@
+// Rigid bodies: pushes, switches, teleports, sleeping, and how poses reach the scene.
+#include <glm/geometric.hpp>
+
+#include "PhysicsFixture.h"
+
+using namespace eng;
+
+using BodyTest = physics_test::PhysicsTest;
+
+namespace {
+
+struct ExplosionCase {
+    const char* name;
+    glm::vec3 position;  // of the body's centre; the explosion is at the origin
+    float radius;
+    float upwardsModifier;
+    ForceMode mode;
+};
+
+class ExplosionTest : public physics_test::PhysicsTest, public ::testing::WithParamInterface<ExplosionCase> {};
+
+// The velocity change the documented formula gives a 2 kg body after one step.
+glm::vec3 ExpectedDeltaV(const ExplosionCase& c, float strength, float mass, float dt) {
+    const float distance = glm::length(c.position);
+    float falloff = 1.0f;
+    if (c.radius > 0.0f) {
+        if (distance > c.radius) return glm::vec3(0.0f);
+        falloff = 1.0f - distance / c.radius;
+    }
+    const glm::vec3 away = c.position - glm::vec3(0.0f, -c.upwardsModifier, 0.0f);
+    const glm::vec3 push = glm::normalize(away) * strength * falloff;
+    return c.mode == ForceMode::Impulse ? push / mass : push * dt / mass;
+}
+
+}  // namespace
+
+TEST_P(ExplosionTest, GivesTheVelocityOfTheFormula) {
+    const ExplosionCase& c = GetParam();
+    const float strength = 120.0f;
+    Object* o = Sphere("Shard", c.position, 0.1f, 2.0f);
+    auto* body = o->Get<RigidBody>();
+    body->useGravity = false;
+    world.Step();  // in the world, at rest
+    body->AddExplosionForce(strength, {0, 0, 0}, c.radius, c.upwardsModifier, c.mode);
+    world.Step();
+    const glm::vec3 expected = ExpectedDeltaV(c, strength, 2.0f, Dt());
+    const glm::vec3 v = body->Velocity();
+    EXPECT_NEAR(v.x, expected.x, 1e-4f + 1e-4f * glm::length(expected));
+    EXPECT_NEAR(v.y, expected.y, 1e-4f + 1e-4f * glm::length(expected));
+    EXPECT_NEAR(v.z, expected.z, 1e-4f + 1e-4f * glm::length(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Explosions, ExplosionTest,
+    ::testing::Values(ExplosionCase{"HalfwayAsForce", {3, 0, 4}, 10.0f, 0.0f, ForceMode::Force},
+                      ExplosionCase{"HalfwayAsImpulse", {3, 0, 4}, 10.0f, 0.0f, ForceMode::Impulse},
+                      ExplosionCase{"UpwardModifierLifts", {3, 0, 0}, 10.0f, 4.0f, ForceMode::Force},
+                      ExplosionCase{"AtTheEdge", {0, 0, 10}, 10.0f, 0.0f, ForceMode::Impulse},
+                      ExplosionCase{"BeyondTheRadius", {0, 12, 0}, 10.0f, 0.0f, ForceMode::Impulse},
+                      ExplosionCase{"NoRadiusNoFalloff", {0, 0, 30}, 0.0f, 0.0f, ForceMode::Impulse}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Switching gravity off and on keeps the velocity the body has at that moment.
+TEST_F(BodyTest, GravitySwitchKeepsVelocity) {
+    Object* o = Sphere("Weapon", {0, 100, 0}, 0.1f, 1.0f);
+    auto* body = o->Get<RigidBody>();
+    body->useGravity = false;
+    body->SetVelocity({0, 0, 10});
+    Run(0.5f);
+    // No gravity: a straight line at the thrown speed.
+    EXPECT_NEAR(body->Velocity().y, 0.0f, 1e-5f);
+    EXPECT_NEAR(o->Position().y, 100.0f, 1e-4f);
+    EXPECT_NEAR(o->Position().z, 5.0f, 1e-3f);
+
+    body->SetUseGravity(true);
+    EXPECT_EQ(body->Velocity(), glm::vec3(0, 0, 10));
+    Run(0.5f);
+    EXPECT_NEAR(body->Velocity().y, -9.81f * 0.5f, 1e-3f);
+    EXPECT_NEAR(body->Velocity().z, 10.0f, 1e-4f);
+
+    const glm::vec3 falling = body->Velocity();
+    body->SetUseGravity(false);
+    EXPECT_EQ(body->Velocity(), falling);
+    Run(0.5f);
+    EXPECT_NEAR(body->Velocity().y, falling.y, 1e-4f);
+}
+
+// A kinematic body follows its object, carries what rests on it and ignores gravity; switched
+// back to dynamic it falls, and it is pushed by other bodies again.
+TEST_F(BodyTest, KinematicSwitch) {
+    Floor();
+    Object* lift = Box("Lift", {0, 1, 0}, {2, 0.2f, 2}, 10.0f);
+    Object* crate = Box("Crate", {0, 1.35f, 0}, glm::vec3(0.5f), 1.0f);
+    auto* body = lift->Get<RigidBody>();
+    body->isKinematic = true;
+    Run(1.0f);
+    EXPECT_NEAR(lift->Position().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(crate->Position().y, 1.35f, 0.01f);
+
+    for (int i = 0; i < 60; ++i) {
+        lift->Translate({0, 1.0f / 60.0f, 0});
+        world.Step();
+    }
+    EXPECT_NEAR(lift->Position().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(crate->Position().y, 2.35f, 0.03f);
+
+    // Released while going up at 1 m/s, it goes on up, then falls.
+    body->SetKinematic(false);
+    EXPECT_FALSE(body->IsKinematic());
+    EXPECT_NEAR(body->Velocity().y, 1.0f, 1e-3f);
+    world.Step();
+    EXPECT_NEAR(body->Velocity().y, 1.0f - 9.81f * Dt(), 1e-3f);
+    Run(2.0f);
+    EXPECT_NEAR(lift->Position().y, 0.1f, 0.01f);
+
+    body->SetKinematic(true);
+    Run(0.5f);
+    EXPECT_EQ(body->Velocity(), glm::vec3(0.0f));
+    EXPECT_NEAR(lift->Position().y, 0.1f, 0.01f);
+}
+
+// Moving a dynamic body's object teleports it and keeps its velocity; moving a parent object
+// takes the body along.
+TEST_F(BodyTest, GameCodeMovesTeleport) {
+    Object* holder = scene.Create("Holder");
+    Object* o = Box("Ball", {0, 0, 0}, glm::vec3(0.2f), 1.0f, 0, holder);
+    auto* body = o->Get<RigidBody>();
+    body->useGravity = false;
+    body->SetVelocity({1, 0, 0});
+    Run(1.0f);
+    EXPECT_NEAR(o->Position().x, 1.0f, 1e-3f);
+
+    o->SetPosition({0, 5, 0});
+    world.Step();
+    EXPECT_NEAR(o->Position().x, 1.0f / 60.0f, 1e-4f);
+    EXPECT_NEAR(o->Position().y, 5.0f, 1e-4f);
+    EXPECT_EQ(body->Velocity(), glm::vec3(1, 0, 0));
+
+    holder->SetPosition({0, 0, 3});
+    world.Step();
+    EXPECT_NEAR(o->Position().z, 3.0f, 1e-4f);
+}
+
+// A body at rest falls asleep; a push, a velocity or a moved floor wakes it.
+TEST_F(BodyTest, SleepingAndWaking) {
+    Object* floor = Floor();
+    Object* crate = Box("Crate", {0, 0.25f, 0}, glm::vec3(0.5f), 1.0f);
+    auto* body = crate->Get<RigidBody>();
+    Run(4.0f);
+    EXPECT_TRUE(body->Sleeping());
+
+    body->AddForce({0, 0, 1}, ForceMode::Impulse);
+    EXPECT_FALSE(body->Sleeping());
+    world.Step();
+    EXPECT_GT(crate->Position().z, 0.0f);
+    Run(4.0f);
+    ASSERT_TRUE(body->Sleeping());
+
+    // The floor drops away under the sleeping crate: it falls.
+    floor->SetPosition({0, -2.5f, 0});
+    Run(1.0f);
+    EXPECT_LT(crate->Position().y, -1.0f);
+}
+
+// Thresholds decide when a body may sleep: a crate that drifts slower than the threshold sleeps,
+// one with tighter thresholds keeps going.
+TEST_F(BodyTest, SleepThresholds) {
+    Object* a = Box("Loose", {0, 0, 0}, glm::vec3(0.2f), 1.0f);
+    Object* b = Box("Strict", {2, 0, 0}, glm::vec3(0.2f), 1.0f);
+    for (Object* o : {a, b}) {
+        o->Get<RigidBody>()->useGravity = false;
+        o->Get<RigidBody>()->SetVelocity({0.3f, 0, 0});
+    }
+    a->Get<RigidBody>()->SetSleepThresholds(0.5f, 1.0f);
+    b->Get<RigidBody>()->SetSleepThresholds(0.1f, 0.1f);
+    Run(3.0f);
+    EXPECT_TRUE(a->Get<RigidBody>()->Sleeping());
+    EXPECT_FALSE(b->Get<RigidBody>()->Sleeping());
+    EXPECT_NEAR(b->Position().x, 2.9f, 1e-3f);
+}
+
+// The shapes have the sizes their fields and their objects' scale say: each comes to rest at
+// the height of its lowest point.
+TEST_F(BodyTest, ShapesRestAtTheirSize) {
+    Floor();
+    struct Case {
+        const char* name;
+        std::function<void(Object&)> make;
+        glm::vec3 scale;
+        float restHeight;
+    };
+    const Case cases[] = {
+        {"box", [](Object& o) { o.Add<BoxCollider>()->size = {0.4f, 0.2f, 0.4f}; }, glm::vec3(1), 0.1f},
+        {"scaled box", [](Object& o) { o.Add<BoxCollider>()->size = {0.4f, 0.2f, 0.4f}; }, glm::vec3(2), 0.2f},
+        {"box off centre",
+         [](Object& o) {
+             auto* c = o.Add<BoxCollider>();
+             c->size = glm::vec3(0.2f);
+             c->center = {0, 0.5f, 0};
+         },
+         glm::vec3(1), -0.4f},
+        {"sphere", [](Object& o) { o.Add<SphereCollider>()->radius = 0.3f; }, glm::vec3(1), 0.3f},
+        {"lying capsule",
+         [](Object& o) {
+             auto* c = o.Add<CapsuleCollider>();
+             c->radius = 0.1f;
+             c->height = 1.0f;
+             c->direction = 0;
+         },
+         glm::vec3(1), 0.1f},
+        {"hull of a cube",
+         [](Object& o) {
+             auto* c = o.Add<MeshCollider>();
+             for (float x : {-0.15f, 0.15f})
+                 for (float y : {-0.15f, 0.15f})
+                     for (float z : {-0.15f, 0.15f}) c->points.push_back({x, y, z});
+         },
+         glm::vec3(1), 0.15f},
+    };
+    float x = -8.0f;
+    std::vector<Object*> made;
+    for (const Case& c : cases) {
+        Object* o = scene.Create(c.name);
+        o->SetPosition({x, 1.0f, 0});
+        o->SetLocalScale(c.scale);
+        o->Add<RigidBody>();
+        c.make(*o);
+        made.push_back(o);
+        x += 3.0f;
+    }
+    Run(3.0f);
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_NEAR(made[i]->Position().y, cases[i].restHeight, 0.006f);
+    }
+}
+
+// Pushes with the four modes: a 2 kg body gets Δv = F·dt/m, a·dt, J/m, v.
+TEST_F(BodyTest, ForceModes) {
+    struct Case {
+        ForceMode mode;
+        float expected;
+    };
+    for (Case c : {Case{ForceMode::Force, 6.0f * Dt() / 2.0f}, Case{ForceMode::Acceleration, 6.0f * Dt()},
+                   Case{ForceMode::Impulse, 3.0f}, Case{ForceMode::VelocityChange, 6.0f}}) {
+        SCOPED_TRACE(int(c.mode));
+        Scene local;
+        Object* o = local.Create("Body");
+        auto* body = o->Add<RigidBody>();
+        body->mass = 2.0f;
+        body->useGravity = false;
+        o->Add<SphereCollider>();
+        world.Step();
+        body->AddForce({6, 0, 0}, c.mode);
+        world.Step();
+        EXPECT_NEAR(body->Velocity().x, c.expected, 1e-5f);
+        // A force lasts one step only.
+        world.Step();
+        EXPECT_NEAR(body->Velocity().x, c.expected, 1e-5f);
+    }
+}
+
+// A dynamic body under another dynamic body keeps its own pose when the parent moves.
+TEST_F(BodyTest, NestedBodiesKeepTheirOwnPoses) {
+    Floor();
+    Object* parent = Box("Parent", {0, 3, 0}, glm::vec3(0.2f), 1.0f);
+    Object* child = Box("Child", {2, 0.1f, 0}, glm::vec3(0.2f), 1.0f, 0, parent);
+    Run(0.5f);
+    // The parent is falling, the child rests on the floor (and may sleep) as itself.
+    EXPECT_LT(parent->Position().y, 2.0f);
+    EXPECT_NEAR(child->Position().y, 0.1f, 0.005f);
+    EXPECT_NEAR(child->Position().x, 2.0f, 0.005f);
+    Run(2.0f);
+    EXPECT_NEAR(parent->Position().y, 0.1f, 0.005f);
+    EXPECT_NEAR(child->Position().y, 0.1f, 0.005f);
+}
+
+// Removing the rigid body leaves its collider behind as a static one; adding one back makes it move.
+TEST_F(BodyTest, CollidersFollowTheirBody) {
+    Floor();
+    Object* hat = Box("Hat", {0, 2, 0}, glm::vec3(0.2f), 1.0f);
+    Collider* c = hat->Get<Collider>();
+    EXPECT_EQ(c->AttachedRigidBody(), hat->Get<RigidBody>());
+    hat->RemoveComponent(hat->Get<RigidBody>());
+    Run(1.0f);
+    EXPECT_EQ(c->AttachedRigidBody(), nullptr);
+    EXPECT_NEAR(hat->Position().y, 2.0f, 1e-5f);
+    // Still solid: a ball dropped on it stops there.
+    Object* ball = Sphere("Ball", {0, 3, 0}, 0.1f, 1.0f);
+    Run(1.0f);
+    EXPECT_NEAR(ball->Position().y, 2.2f, 0.01f);
+
+    auto* body = hat->Add<RigidBody>();
+    EXPECT_EQ(c->AttachedRigidBody(), body);
+    Run(2.0f);
+    EXPECT_NEAR(hat->Position().y, 0.1f, 0.01f);
+}
