@@ -1,5 +1,7 @@
 #include "engine/files/NrbfWriter.h"
 
+#include "engine/files/NrbfReader.h"
+
 #include <cstring>
 #include <deque>
 #include <string>
@@ -72,6 +74,7 @@ private:
     std::unordered_map<std::string, Metadata> metadata;  // by class name, as the formatter keys it
     std::deque<const Object*> queue;
     uint32_t pendingNulls = 0;
+    int nesting = 0;
     int libraryMarker = 0;  // stands for the formatter's fresh assembly-name string
 
     // The formatter's InternalGetId for a reference object.
@@ -275,7 +278,12 @@ private:
         if (v.kind != Value::Kind::Ref) throw std::invalid_argument("nrbf: unresolved reference in graph");
         const Object* o = v.obj;
         if (o->nested && o->kind != Object::Kind::String) {
+            // Nested values are written inside their container, so a cycle of them never ends.
+            if (++nesting > Reader::kMaxDepth)
+                throw std::invalid_argument("nrbf: nested values form a cycle or nest more than " +
+                                            std::to_string(Reader::kMaxDepth) + " deep");
             WriteObject(o, NestedId());
+            --nesting;
             return;
         }
         bool isNew = false;

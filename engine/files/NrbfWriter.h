@@ -23,7 +23,8 @@ namespace eng::nrbf {
 //   where the element type allows, else BinaryArray; runs of nulls in one-dimensional arrays of
 //   reference types become ObjectNull (1), ObjectNullMultiple256 (2..255), ObjectNullMultiple.
 // A graph that cannot be written (a primitive member holding a value of another type, a null
-// where a primitive must be) throws std::invalid_argument.
+// where a primitive must be, nested values that contain themselves or nest deeper than the reader
+// accepts) throws std::invalid_argument.
 class Writer {
 public:
     static std::vector<uint8_t> Write(const Graph& graph);

@@ -201,6 +201,18 @@ TEST(NrbfWriter, RewritesStreamsOfItsOwnForms) {
     EXPECT_EQ(again, s.bytes);
 }
 
+TEST(NrbfWriter, RefusesANestedValueThatContainsItself) {
+    // Readable: a nested record whose member refers back to it. Writing it inline would not end.
+    StreamBytes s;
+    s.Header().Library(2, "Lib");
+    s.Byte(5).Int32(1).String("Holder").Int32(1).String("v").Byte(2).Int32(2);
+    s.Byte(5).Int32(-2).String("Loop").Int32(1).String("me").Byte(2).Int32(2).Ref(-2).End();
+    auto g = Read(s);
+    const Object* loop = g->root->Member("v")->obj;
+    EXPECT_EQ(loop->Member("me")->obj, loop);
+    EXPECT_THROW(Writer::Write(*g), std::invalid_argument);
+}
+
 TEST(NrbfWriter, RefusesMismatchedPrimitive) {
     Graph g;
     ClassInfo* c = g.NewClass();
