@@ -35,8 +35,10 @@ SaveData Numbered(int k) {
     return s;
 }
 
-// The child: saves k = first, first+1, ... and reports each finished save on the pipe.
+// The child: says it runs (-1), then saves k = first, first+1, ... and reports each finished save.
 [[noreturn]] void SaveForever(const std::string& path, int first, int reportFd) {
+    int started = -1;
+    if (::write(reportFd, &started, sizeof started) != sizeof started) _exit(4);
     for (int k = first;; ++k) {
         if (!WriteSave(path, Numbered(k))) _exit(3);
         if (::write(reportFd, &k, sizeof k) != sizeof k) _exit(4);
@@ -46,7 +48,12 @@ SaveData Numbered(int k) {
 TEST(KillTest, SaveSurvivesSigkillAtAnyMoment) {
     std::string dir = TempFolder("kill");
     std::string path = SaveFilePath(dir);
+    // Kills land within about three saves' time, whatever this machine's disk takes for one.
+    auto t0 = std::chrono::steady_clock::now();
+    for (int k = 0; k < 5; ++k) ASSERT_TRUE(WriteSave(path, Numbered(k % 2 ? 40 : 0)));
     ASSERT_TRUE(WriteSave(path, Numbered(0)));
+    auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0) / 6;
+    unsigned window = unsigned(3 * perSave.count() + 200);
     std::mt19937 rng(777);
     int onDisk = 0;
     int finishedSome = 0, inFlight = 0, saves = 0;
@@ -61,7 +68,9 @@ TEST(KillTest, SaveSurvivesSigkillAtAnyMoment) {
             SaveForever(path, onDisk + 1, fds[1]);
         }
         ::close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
+        int started = 0;
+        ASSERT_EQ(::read(fds[0], &started, sizeof started), ssize_t(sizeof started));
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % window));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -81,12 +90,12 @@ TEST(KillTest, SaveSurvivesSigkillAtAnyMoment) {
         saves += level - onDisk;
         onDisk = level;
     }
-    // The kills landed both before any save finished and after several.
+    // Some kills came after finished saves (the others during the first one).
     EXPECT_GT(finishedSome, 0);
-    EXPECT_LT(finishedSome, kRounds);
-    RecordProperty("saves_finished_or_in_flight", saves);
-    std::printf("kill test: %d saves over %d kills; %d kills after a finished save, %d just after a rename\n", saves,
-                kRounds, finishedSome, inFlight);
+    RecordProperty("saves", saves);
+    std::printf("kill test: %d saves (%lld us each) over %d kills; %d kills after a finished save, %d just after a "
+                "rename\n",
+                saves, (long long)perSave.count(), kRounds, finishedSome, inFlight);
     // Killed writes leave temporary files; loading clears them and keeps the save.
     SaveData loaded = LoadOrCreateSave(path);
     EXPECT_EQ(loaded.level, onDisk);

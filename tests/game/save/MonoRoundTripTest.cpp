@@ -7,6 +7,7 @@
 // characters, a library name that needs two-byte length prefixes, NaN / -0 / subnormal floats.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
 #include "SaveSpec.h"
@@ -61,7 +62,9 @@ std::vector<std::string> RandomOps(unsigned seed) {
                 sizes[l] = 0;
                 continue;
             }
-            ops.push_back(name + " new" + (pick(3) == 0 ? " " + std::to_string(pick(12)) : std::string()));
+            std::string op = name + " new";
+            if (pick(3) == 0) op.append(" ").append(std::to_string(pick(12)));
+            ops.push_back(op);
             present[l] = true;
             sizes[l] = 0;
         } else if (r < 14) {
@@ -158,9 +161,10 @@ protected:
     static inline std::vector<Result> results;
     static inline std::map<std::string, std::string> monoDumps;
     static inline std::string setupError;
+    static inline std::string folder;
 
     static void SetUpTestSuite() {
-        std::string dir = TempFolder("mono");
+        std::string dir = folder = TempFolder("mono");
         std::vector<std::pair<std::string, std::vector<std::string>>> jobs[2];
         std::vector<std::string> ours[2];
         for (Case& c : Cases()) {
@@ -176,6 +180,8 @@ protected:
             if (!Mono::Read(lib == 1, ours[lib], &monoDumps, &setupError)) return;
         }
     }
+
+    static void TearDownTestSuite() { std::filesystem::remove_all(std::filesystem::path(folder).parent_path()); }
 };
 
 TEST_F(MonoRoundTrip, MonoIsAvailable) { ASSERT_EQ(setupError, ""); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -256,7 +257,8 @@ int RunCommand(const std::string& command, std::string* out) {
 std::string TempFolder(const std::string& name) {
     // One folder per test, as ctest may run the tests of this program in parallel processes.
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string owner = test ? std::string(test->test_suite_name()) + "." + test->name() : "suite";
+    std::string owner = test ? std::string(test->test_suite_name()) + "." + test->name()
+                             : "suite-" + std::to_string(::getpid());
     std::string dir = std::string(SH_BINARY_DIR) + "/test-tmp/save/" + owner + "/" + name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

@@ -44,7 +44,7 @@ public:
 // not run).
 int RunCommand(const std::string& command, std::string* out);
 
-// A fresh empty folder under the build tree for one test.
+// A fresh empty folder under the build tree for one test (outside a test: for this process).
 std::string TempFolder(const std::string& name);
 
 std::vector<uint8_t> ReadBytes(const std::string& path);
