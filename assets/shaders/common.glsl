@@ -22,12 +22,12 @@ float shadowLight(vec3 worldPos, vec3 n) {
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     float ref = p.z - 0.0008;
     float step = uShadowParams.y;
-    // 3x3 taps of the hardware's 2x2 comparison filter: a soft edge about four texels wide.
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * step, ref));
-    float lit = sum / 9.0;
+    // Four taps of the hardware's 2x2 comparison filter, half a step off the centre each way:
+    // a soft edge some four texels wide for the price a phone can pay on every pixel.
+    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * step, ref)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * step, ref)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * step, ref)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * step, ref)));
     return mix(1.0, lit, uShadowParams.x);
 }
 

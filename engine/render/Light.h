@@ -16,7 +16,7 @@ public:
     float intensity = 0.9f;
     bool shadows = true;
     float shadowStrength = 0.75f;  // 0: no darkening, 1: the direct light is fully blocked
-    float shadowSoftness = 1.5f;   // filter spread in shadow-map texels
+    float shadowSoftness = 2.0f;   // filter spread in shadow-map texels
     float shadowDistance = 30.0f;  // metres from the camera that get shadows
     Color ambientSky{0.72f, 0.77f, 0.86f, 1.0f};
     Color ambientGround{0.52f, 0.47f, 0.43f, 1.0f};

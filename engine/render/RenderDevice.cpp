@@ -242,6 +242,7 @@ void RenderDevice::gather(Scene& scene, const Camera& camera) {
             s.renderer = r;
             s.world = world;
             s.distance = glm::length(wb.Center() - cameraPosition);
+            s.size = glm::length(wb.Size());
             s.skinned = isSkinned;
             (transparent ? transparentSingles : opaqueSingles).push_back(s);
             continue;
@@ -513,9 +514,22 @@ void RenderDevice::opaquePass(RenderStats& stats) {
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glStencilMask(0xFF);
-    for (const Single& s : opaqueSingles) drawSingle(s, stats);
+    // Small things first, the room's shell last: what the shell hides behind furniture and
+    // shards then fails the depth test before it is shaded, which is most of a phone's cost.
+    struct Item {
+        float size;
+        const Single* single;
+        const Group* group;
+    };
+    std::vector<Item> order;
+    for (const Single& s : opaqueSingles) order.push_back({s.size, &s, nullptr});
     for (const Group& g : groups)
-        if (!g.transparent) drawGroup(g, stats);
+        if (!g.transparent) order.push_back({glm::length(g.bounds.Size()), nullptr, &g});
+    std::stable_sort(order.begin(), order.end(), [](const Item& a, const Item& b) { return a.size < b.size; });
+    for (const Item& it : order) {
+        if (it.single) drawSingle(*it.single, stats);
+        else drawGroup(*it.group, stats);
+    }
 }
 
 void RenderDevice::outlinePass(const std::vector<Single>& singles, RenderStats& stats) {

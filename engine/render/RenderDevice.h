@@ -45,6 +45,7 @@ private:
         MeshRenderer* renderer = nullptr;
         glm::mat4 world{1.0f};
         float distance = 0.0f;
+        float size = 0.0f;  // diagonal of the world bounds
         bool skinned = false;
     };
     // Small meshes sharing a shader and textures, merged into one draw.

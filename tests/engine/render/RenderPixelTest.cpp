@@ -15,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 
 namespace {
 
@@ -237,6 +238,25 @@ TEST_F(RenderPixelTest, PaletteTexturesKeepTheirFlatColours) {
             ++checked;
         }
     EXPECT_GT(checked, 9000);
+}
+
+TEST_F(RenderPixelTest, SkinnedMeshIsBentByItsBonesOnTheGpu) {
+    eng::Object* chair = scene->Instantiate(*Assets::Get<eng::Template>("meshes/test_chair.gltf"));
+    for (eng::Object* c : chair->Children()) c->SetActive(c->name == "Rig");
+    // The rig stands at x = 1.5; look at it from in front (from -Z).
+    camera->object().SetPosition({1.5f, 1.2f, -4.0f});
+    camera->object().LookAt({1.5f, 1.2f, 0.0f});
+    render();
+    const glm::vec3 upperHalf(1.5f, 1.8f, -0.1f);
+    const glm::vec3 bentAside(0.7f, 1.0f, -0.1f);
+    EXPECT_GT(at(upperHalf).b, 60) << "the straight bar reaches up to y = 2";
+    EXPECT_LT(at(bentAside).b, 5);
+
+    chair->Find("Rig/Bone0/Bone1")->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    render();
+    EXPECT_LT(at(upperHalf).b, 5) << "the upper half swung away";
+    EXPECT_GT(at(bentAside).b, 60) << "and now lies along -X from its joint";
+    EXPECT_EQ(renderer->Stats().batches, 0) << "skinned meshes are drawn on their own";
 }
 
 // Many small shards, each its own mesh, sharing a few materials: a few dozen draws at most.
