@@ -134,14 +134,14 @@ void BuildRoom(eng::Scene& scene, int shards) {
     eng::Texture* pal = palette();
 
     Material* room = material("bench:room", "room");
-    room->SetTexture("_TopMap", stripes("bench:floor", Color(0.93f, 0.78f, 0.6f), Color(0.9f, 0.74f, 0.56f), 4));
+    room->SetTexture("_TopMap", stripes("bench:floor", Color(0.86f, 0.7f, 0.52f), Color(0.82f, 0.66f, 0.49f), 4));
     room->SetTexture("_FrontMap", stripes("bench:wallpaper", Color(0.74f, 0.88f, 0.84f), Color(0.78f, 0.91f, 0.87f), 8));
     room->SetTexture("_SideMap", stripes("bench:side", Color(0.97f, 0.86f, 0.76f), Color(0.95f, 0.83f, 0.72f), 8));
     room->SetFloat("_Tiling", 0.5f);
 
     eng::Object* cam = scene.Create("Camera");
-    cam->SetPosition({0.0f, 4.2f, -6.3f});
-    cam->LookAt({0.0f, 0.6f, 1.0f});
+    cam->SetPosition({1.4f, 5.2f, -4.9f});
+    cam->LookAt({-0.5f, 0.3f, 1.5f});
     auto* camera = cam->Add<eng::Camera>();
     camera->fieldOfView = 55.0f;
     camera->backgroundColor = Color(0.78f, 0.88f, 0.96f);
@@ -195,6 +195,13 @@ void BuildRoom(eng::Scene& scene, int shards) {
     eng::Object* lamp = furniture(scene, "Lamp", {2.8f, 0, -0.6f}, 0);
     part(scene, lamp, wood, 15, {0, 0.75f, 0}, {0.06f, 1.5f, 0.06f});
     part(scene, lamp, wood, 5, {0, 1.55f, 0}, {0.45f, 0.3f, 0.45f});
+    // What is still whole wears the outline the game switches on near the end of a level.
+    for (eng::Object* whole : {sofa, lamp})
+        for (eng::Object* p : whole->Children()) {
+            auto* r = p->Get<eng::MeshRenderer>();
+            r->outline = true;
+            r->outlineColor = Color(1.0f, 1.0f, 1.0f);
+        }
 
     // The shards: heaps where things broke, spread over the floor, four shared materials.
     Material* shardMats[4] = {material("bench:shardWood", "lit"), material("bench:shardBlue", "lit"),

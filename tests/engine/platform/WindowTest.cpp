@@ -19,7 +19,9 @@ using eng::TouchPhase;
 class WindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Offscreen EGL unless asked for another driver (SH_TEST_VIDEODRIVER=x11 under Xvfb).
+        const char* driver = std::getenv("SH_TEST_VIDEODRIVER");
+        setenv("SDL_VIDEODRIVER", driver ? driver : "offscreen", 1);
         eng::WindowConfig config;
         config.width = 360;
         config.height = 640;

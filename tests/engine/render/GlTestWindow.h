@@ -19,7 +19,9 @@ inline eng::Window* TestWindow(std::string& error) {
     static bool tried = false;
     if (!tried) {
         tried = true;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Offscreen EGL unless asked for another driver (SH_TEST_VIDEODRIVER=x11 under Xvfb).
+        const char* driver = std::getenv("SH_TEST_VIDEODRIVER");
+        setenv("SDL_VIDEODRIVER", driver ? driver : "offscreen", 1);
         eng::WindowConfig config;
         config.width = kWidth;
         config.height = kHeight;
