@@ -19,8 +19,9 @@ namespace eng::nrbf {
 //
 // The input is untrusted: any malformed stream throws FormatError (never crashes, never reads out
 // of bounds). No count from the stream is allocated before it is checked against the bytes left,
-// records nest at most kMaxDepth deep, and the graph's memory stays within a small multiple of the
-// input size (about 50x in the worst case, a few times for ordinary streams).
+// records nest at most kMaxDepth deep, and the graph's memory stays within 64 times the input's
+// size (the tests measure 38x for the costliest records, empty Decimals; 24x for strings or
+// one-letter members; a null run of any length costs nothing).
 class Reader {
 public:
     static constexpr int kMaxDepth = 64;

@@ -3,6 +3,8 @@
 // of the input's size in memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <random>
 
 #include "AllocationCounter.h"
@@ -150,9 +152,11 @@ TEST(NrbfHostile, AllocationCounterSeesAllocations) {
 }
 
 TEST(NrbfHostile, TableOfMalformedStreams) {
+    double worst = 0;
     for (const Hostile& h : Table()) {
         SCOPED_TRACE(h.name);
         Outcome o = Parse(h.bytes);
+        if (!h.bytes.empty()) worst = std::max(worst, double(o.peak) / double(h.bytes.size()));
         if (h.error) {
             EXPECT_FALSE(o.ok);
             EXPECT_NE(o.error.find(h.error), std::string::npos) << "message: " << o.error;
@@ -161,6 +165,64 @@ TEST(NrbfHostile, TableOfMalformedStreams) {
             EXPECT_TRUE(o.ok) << o.error;
         }
         EXPECT_LE(o.peak, MemoryBound(h.bytes.size())) << h.bytes.size() << " input bytes";
+    }
+    std::printf("hostile table: at most %.1f bytes of memory per input byte\n", worst);
+}
+
+// Large streams made of the records that cost the reader most memory per byte: the bound holds
+// for them too, with no allowance for small inputs.
+TEST(NrbfHostile, WorstCaseMemoryPerByte) {
+    const int n = 20000;
+    auto objectArray = [&](auto element) {
+        StreamBytes s;
+        s.Header().Library(2, "L").Byte(16).Int32(1).Int32(n);
+        for (int i = 0; i < n; ++i) element(s, i);
+        return s.End().bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    {
+        StreamBytes s;  // one class of n one-letter Boolean members
+        s.Header().Library(2, "L").Byte(5).Int32(1).String("C").Int32(n);
+        for (int i = 0; i < n; ++i) s.String(std::string(1, char('a' + i % 26)));
+        for (int i = 0; i < n; ++i) s.Byte(0);
+        for (int i = 0; i < n; ++i) s.Byte(1);
+        s.Int32(2);
+        for (int i = 0; i < n; ++i) s.Byte(1);
+        cases.push_back({"class of many members", s.End().bytes});
+    }
+    cases.push_back({"empty strings", objectArray([](StreamBytes& s, int i) { s.Byte(6).Int32(i + 2).String(""); })});
+    cases.push_back({"decimals", objectArray([](StreamBytes& s, int) { s.Bytes({8, 5}).String(""); })});
+    cases.push_back({"references", objectArray([](StreamBytes& s, int) { s.Ref(1); })});
+    {
+        StreamBytes s;  // objects of a class without members, by class id
+        s.Header().Library(2, "L").Byte(16).Int32(1).Int32(n).Byte(5).Int32(2).String("E").Int32(0).Int32(2);
+        for (int i = 1; i < n; ++i) s.Byte(1).Int32(i + 2).Int32(2);
+        cases.push_back({"class ids", s.End().bytes});
+    }
+    {
+        StreamBytes s;  // a byte array
+        s.Header().Byte(15).Int32(1).Int32(n).Byte(2);
+        for (int i = 0; i < n; ++i) s.Byte(uint8_t(i));
+        cases.push_back({"bytes", s.End().bytes});
+    }
+    {
+        StreamBytes s;  // libraries
+        s.Header();
+        for (int i = 0; i < n; ++i) s.Library(i + 2, "");
+        s.Byte(6).Int32(1).String("");
+        cases.push_back({"libraries", s.End().bytes});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome o = Parse(c.bytes);
+        EXPECT_TRUE(o.ok) << o.error;
+        double ratio = double(o.peak) / double(c.bytes.size());
+        std::printf("%-22s %7zu bytes: %5.1f bytes of memory per byte\n", c.name, c.bytes.size(), ratio);
+        EXPECT_LE(o.peak, 64 * c.bytes.size());
     }
 }
 
@@ -225,6 +287,7 @@ TEST(NrbfHostile, RandomMutationsNeverCrash) {
     std::vector<uint8_t> base = RichStream();
     std::mt19937 rng(20261222);
     int accepted = 0, refused = 0;
+    double worst = 0;
     for (int round = 0; round < 4000; ++round) {
         std::vector<uint8_t> m = base;
         int edits = 1 + int(rng() % 4);
@@ -240,10 +303,13 @@ TEST(NrbfHostile, RandomMutationsNeverCrash) {
         }
         Outcome o = Parse(m);
         (o.ok ? accepted : refused)++;
+        worst = std::max(worst, double(o.peak) / double(m.size()));
         ASSERT_LE(o.peak, MemoryBound(m.size())) << "round " << round;
     }
     EXPECT_GT(refused, 0);
     RecordProperty("accepted", accepted);
+    std::printf("mutations: %d accepted, %d refused, at most %.1f bytes of memory per input byte\n", accepted, refused,
+                worst);
 }
 
 }  // namespace
