@@ -47,6 +47,11 @@ void Collider::SetRollingFriction(float value) {
     surfaceChanged();
 }
 
+void Collider::SetSpinningFriction(float value) {
+    spinningFriction = value;
+    surfaceChanged();
+}
+
 void Collider::SetRestitution(float value) {
     restitution = value;
     surfaceChanged();

@@ -29,13 +29,17 @@ public:
     // Surface properties; Bullet combines the two sides of a contact by multiplying them. On a
     // compound body the first collider's values apply to the whole body.
     float friction = 0.6f;
-    float rollingFriction = 0.0f;  // resists rolling; lets round and hull shapes come to rest
+    float rollingFriction = 0.0f;   // resists rolling; lets round and hull shapes come to rest
+    // Resists turning about the contact normal (a shard spinning on one tip). Bullet applies it
+    // only where rolling friction is on as well.
+    float spinningFriction = 0.0f;
     float restitution = 0.0f;      // bounciness, 0..1
 
     static void Reflect(Fields<Collider>& f) {
         f.Field("isTrigger", &Collider::isTrigger);
         f.Field("friction", &Collider::friction);
         f.Field("rollingFriction", &Collider::rollingFriction);
+        f.Field("spinningFriction", &Collider::spinningFriction);
         f.Field("restitution", &Collider::restitution);
     }
 
@@ -43,6 +47,7 @@ public:
     void SetTrigger(bool trigger);
     void SetFriction(float value);
     void SetRollingFriction(float value);
+    void SetSpinningFriction(float value);
     void SetRestitution(float value);
     // Rebuilds the shape after its fields were changed directly.
     void Refresh();

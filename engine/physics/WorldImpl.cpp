@@ -303,6 +303,7 @@ void WorldImpl::ColliderSurfaceChanged(ColliderState& c) {
     } else if (c.object) {
         c.object->setFriction(c.owner->friction);
         c.object->setRollingFriction(c.owner->rollingFriction);
+        c.object->setSpinningFriction(c.owner->spinningFriction);
         c.object->setRestitution(c.owner->restitution);
     }
 }
@@ -591,6 +592,7 @@ void WorldImpl::applySurface(BodyState& b) {
     const Collider& first = *b.solids[0]->owner;
     body.setFriction(first.friction);
     body.setRollingFriction(first.rollingFriction);
+    body.setSpinningFriction(first.spinningFriction);
     body.setRestitution(first.restitution);
 }
 
@@ -642,6 +644,7 @@ void WorldImpl::rebuildColliderObject(ColliderState& c) {
     o.setInterpolationWorldTransform(t);
     o.setFriction(c.owner->friction);
     o.setRollingFriction(c.owner->rollingFriction);
+    o.setSpinningFriction(c.owner->spinningFriction);
     o.setRestitution(c.owner->restitution);
 
     const int layer = obj.Layer();

@@ -295,3 +295,44 @@ TEST_F(BodyTest, CollidersFollowTheirBody) {
     Run(2.0f);
     EXPECT_NEAR(hat->Position().y, 0.1f, 0.01f);
 }
+
+// A ball on one point of contact: rolling friction stops it rolling, spinning friction (which
+// Bullet applies together with rolling friction only) stops it turning on the spot; without them
+// it goes on (this is what keeps hull shards awake).
+TEST_F(BodyTest, RollingAndSpinningFriction) {
+    struct Case {
+        const char* name;
+        float rolling;
+        float spinning;
+        glm::vec3 velocity;
+        glm::vec3 spin;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"rolls on", 0.0f, 0.0f, {2, 0, 0}, {0, 0, -20}, false},
+        {"rolling friction", 0.1f, 0.0f, {2, 0, 0}, {0, 0, -20}, true},
+        {"spins on", 0.01f, 0.0f, {0, 0, 0}, {0, 10, 0}, false},
+        {"spinning friction", 0.01f, 0.1f, {0, 0, 0}, {0, 10, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene local;
+        Object* floor = local.Create("Floor");
+        floor->SetPosition({0, -0.5f, 0});
+        floor->Add<BoxCollider>()->size = {100, 1, 100};
+        Object* ball = local.Create("Ball");
+        ball->SetPosition({0, 0.1f, 0});
+        auto* body = ball->Add<RigidBody>();
+        body->angularDrag = 0.0f;
+        auto* sphere = ball->Add<SphereCollider>();
+        sphere->radius = 0.1f;
+        sphere->rollingFriction = c.rolling;
+        sphere->spinningFriction = c.spinning;
+        body->SetVelocity(c.velocity);
+        body->SetAngularVelocity(c.spin);
+        Run(3.0f);
+        const float motion = glm::length(body->Velocity()) + glm::length(body->AngularVelocity());
+        if (c.stops) EXPECT_LT(motion, 0.05f);
+        else EXPECT_GT(motion, 1.0f);
+    }
+}
