@@ -13,7 +13,7 @@ Mesh
   A plain container: positions (N,3) float32, normals (N,3) float32, uvs (N,2) float32 and
   indices (M,3) uint32, one row per triangle.  Helpers: transformed / translated / rotated /
   scaled (new meshes; normals follow, mirrored transforms flip the winding), merge (also
-  `a + b`), with_uv, triangle_count, vertex_count, bounds, size, center.
+  `a + b`), welded (shares corners of coplanar faces of one colour), with_uv, triangle_count, vertex_count, bounds, size, center.
 
 Builders (all return a Mesh; `uv` is one (u, v) for the whole part unless noted)
   from_faces(vertices, faces, uv)    polygons given as index lists (convex, CCW outward);
@@ -25,6 +25,7 @@ Builders (all return a Mesh; `uv` is one (u, v) for the whole part unless noted)
   extrude(outline, depth, uv)        extrude a 2-D outline (x, y; may be concave) along Z
   sphere(radius, rings, segments)    latitude/longitude low-poly ball (a lathe)
   torus(radius, tube, ...)           ring around Y
+  hull(points, uv)                   convex hull of a point cloud (gems, rocks, chamfers)
   quat_euler(x, y, z)                quaternion (x, y, z, w) from degrees, applied X then Y then Z
 
 write_gltf(path, meshes, nodes=None)
@@ -34,10 +35,16 @@ write_gltf(path, meshes, nodes=None)
   triangle primitive: POSITION (with min/max), NORMAL, TEXCOORD_0 and indices (unsigned
   short when the mesh has at most 65535 vertices, else unsigned int).  Identical attribute
   arrays are stored once and shared between meshes (a recoloured tier that keeps the
-  geometry of the plain one only adds its texture coordinates).
+  geometry of the plain one only adds its texture coordinates), and an array that is the
+  beginning of a longer one of the same kind is read from the longer one's storage (an
+  accessor with a smaller count over the same bufferView), so a model whose vertices and
+  triangles start with another model's only adds what it appends.
   nodes=None gives one root node per mesh, named as the mesh.  Otherwise a list of dicts
   {"name", "mesh" (mesh name, optional), "translation", "rotation" [x,y,z,w], "scale",
   "children" [node names], "extras" {...}}; nodes that are nobody's child are the scene roots.
+  Texture coordinates that all lie in [0, 1] (palette coordinates) are stored as normalised
+  unsigned shorts (exact to 1/65535, half the size of floats; core glTF 2.0); others, such
+  as tiling wall coordinates, stay floats (compact_uvs=False keeps floats for all).
   Positions are rounded to 1e-5 m and normals to 1e-5 before writing; the JSON is compact
   with sorted keys, so the same input gives the same bytes on every run.
 
@@ -57,7 +64,7 @@ import numpy as np
 
 __all__ = [
     "Mesh", "merge", "from_faces", "box", "cylinder", "cone", "lathe", "extrude", "sphere",
-    "torus", "quat_euler", "quat_mul", "quat_matrix", "write_gltf", "read_gltf",
+    "torus", "hull", "quat_euler", "quat_mul", "quat_matrix", "write_gltf", "read_gltf",
 ]
 
 
@@ -149,6 +156,24 @@ class Mesh:
         piv = np.asarray(pivot, np.float64)
         m4[:3, 3] = piv - r @ piv
         return self.transformed(m4)
+
+    def welded(self) -> "Mesh":
+        """Merges vertices that agree in position, normal and uv (after rounding to 1e-5), so
+        coplanar triangles of one colour share corners.  Keeps flat shading intact."""
+        if not self.vertex_count:
+            return self.copy()
+        key = np.concatenate([np.round(self.positions.astype(np.float64), 5),
+                              np.round(self.normals.astype(np.float64), 4),
+                              np.round(self.uvs.astype(np.float64), 5)], axis=1)
+        _, first, inverse = np.unique(key, axis=0, return_index=True, return_inverse=True)
+        order = np.argsort(first)          # keep the first-seen order: deterministic and stable
+        remap = np.empty_like(order)
+        remap[order] = np.arange(len(order))
+        keep = first[order]
+        idx = remap[inverse.reshape(-1)][self.indices]
+        # Triangles that collapsed onto a line are dropped.
+        good = (idx[:, 0] != idx[:, 1]) & (idx[:, 1] != idx[:, 2]) & (idx[:, 0] != idx[:, 2])
+        return Mesh(self.positions[keep], self.normals[keep], self.uvs[keep], idx[good])
 
     def __add__(self, other: "Mesh") -> "Mesh":
         return merge([self, other])
@@ -350,6 +375,53 @@ def sphere(radius, rings=4, segments=8, uv=(0.5, 0.5), center=(0.0, 0.0, 0.0), a
     return m.translated(center)
 
 
+def hull(points, uv=(0.5, 0.5), center=(0.0, 0.0, 0.0)) -> Mesh:
+    """Convex hull of a point cloud (gems, rocks, chamfered blocks), flat-shaded.  Coplanar
+    hull triangles share their corners (welded)."""
+    p = np.asarray(points, np.float64).reshape(-1, 3)
+    n = len(p)
+    if n < 4:
+        raise ValueError("a hull needs at least 4 points")
+    eps = 1e-9 * max(1.0, float(np.abs(p).max()))
+    # Start from a non-degenerate tetrahedron.
+    i0 = 0
+    i1 = int(np.argmax(np.linalg.norm(p - p[i0], axis=1)))
+    d = np.linalg.norm(np.cross(p - p[i0], p[i1] - p[i0]), axis=1)
+    i2 = int(np.argmax(d))
+    vol = (p - p[i0]) @ np.cross(p[i1] - p[i0], p[i2] - p[i0])
+    i3 = int(np.argmax(np.abs(vol)))
+    if abs(vol[i3]) < eps:
+        raise ValueError("points are coplanar")
+    faces = [(i0, i1, i2), (i0, i2, i3), (i0, i3, i1), (i1, i3, i2)]
+    if vol[i3] > 0:
+        faces = [(a, c, b) for a, b, c in faces]
+
+    def plane(f):
+        a, b, c = p[f[0]], p[f[1]], p[f[2]]
+        nn = np.cross(b - a, c - a)
+        return nn / np.linalg.norm(nn), a
+
+    for k in range(n):
+        if k in (i0, i1, i2, i3):
+            continue
+        visible = []
+        for f in faces:
+            nn, a = plane(f)
+            if (p[k] - a) @ nn > eps:
+                visible.append(f)
+        if not visible:
+            continue
+        edges = {}
+        for f in visible:
+            for e in ((f[0], f[1]), (f[1], f[2]), (f[2], f[0])):
+                edges[e] = edges.get(e, 0) + 1
+        horizon = [e for e in edges if (e[1], e[0]) not in edges]
+        faces = [f for f in faces if f not in visible]
+        faces += [(a, b, k) for a, b in horizon]
+    tri = from_faces(p, [list(f) for f in faces], [tuple(uv)] * len(faces))
+    return tri.welded().translated(center)
+
+
 def torus(radius, tube, segments=10, sides=6, uv=(0.5, 0.5), axis="y", center=(0.0, 0.0, 0.0)) -> Mesh:
     verts, faces = [], []
     for i in range(segments):
@@ -459,56 +531,86 @@ _ARRAY_BUFFER, _ELEMENT_ARRAY_BUFFER = 34962, 34963
 
 
 def _as_float(x):
-    return float(np.float32(x))
+    """A float32 value written with the fewest digits that read back as the same float32."""
+    return float(np.format_float_positional(np.float32(x), unique=True, trim="-"))
 
 
-def write_gltf(path, meshes, nodes=None, generator="shatterhouse content tools"):
+def write_gltf(path, meshes, nodes=None, generator="shatterhouse content tools", compact_uvs=True):
     items = list(meshes.items()) if isinstance(meshes, dict) else list(meshes)
     names = [n for n, _ in items]
     if len(set(names)) != len(names):
         raise ValueError("mesh names must be unique")
 
-    blob = bytearray()
-    views, accessors = [], []
-    seen = {}  # (kind, bytes) -> accessor index
-
-    def add(kind, data: bytes, count, comp, typ, target, minmax=None):
-        key = (kind, comp, typ, data)
-        if key in seen:
-            return seen[key]
-        while len(blob) % 4:
-            blob.append(0)
-        views.append({"buffer": 0, "byteOffset": len(blob), "byteLength": len(data), "target": target})
-        blob.extend(data)
-        acc = {"bufferView": len(views) - 1, "componentType": comp, "count": count, "type": typ}
-        if minmax is not None:
-            acc["min"], acc["max"] = minmax
-        accessors.append(acc)
-        seen[key] = len(accessors) - 1
-        return seen[key]
-
-    gl_meshes = []
-    for name, m in items:
+    # Gather every attribute array first, so that identical arrays are stored once and an
+    # array that is the beginning of a longer one of the same kind reads from its storage.
+    arrays = []  # (mesh index, kind, bytes, count, componentType, type, target, minmax)
+    for mi, (name, m) in enumerate(items):
         if m.triangle_count == 0:
             raise ValueError(f"mesh {name} is empty")
         pos = np.round(m.positions.astype(np.float64), 5).astype(np.float32)
         pos[pos == 0] = 0.0  # no negative zeros
         nrm = np.round(m.normals.astype(np.float64), 5).astype(np.float32)
         nrm[nrm == 0] = 0.0
-        uv = np.round(m.uvs.astype(np.float64), 6).astype(np.float32)
+        uv64 = m.uvs.astype(np.float64)
         lo, hi = pos.min(axis=0), pos.max(axis=0)
-        a_pos = add("P", pos.astype("<f4").tobytes(), len(pos), _FLOAT, "VEC3", _ARRAY_BUFFER,
-                    ([_as_float(x) for x in lo], [_as_float(x) for x in hi]))
-        a_nrm = add("N", nrm.astype("<f4").tobytes(), len(nrm), _FLOAT, "VEC3", _ARRAY_BUFFER)
-        a_uv = add("T", uv.astype("<f4").tobytes(), len(uv), _FLOAT, "VEC2", _ARRAY_BUFFER)
-        if len(pos) <= 65535:
-            ib, comp = m.indices.astype("<u2").tobytes(), _USHORT
+        arrays.append((mi, "POSITION", pos.astype("<f4").tobytes(), len(pos), _FLOAT, "VEC3", _ARRAY_BUFFER,
+                       ([_as_float(x) for x in lo], [_as_float(x) for x in hi])))
+        arrays.append((mi, "NORMAL", nrm.astype("<f4").tobytes(), len(nrm), _FLOAT, "VEC3", _ARRAY_BUFFER, None))
+        if compact_uvs and len(uv64) and uv64.min() >= 0.0 and uv64.max() <= 1.0:
+            # palette coordinates: normalised unsigned shorts are exact to 1/65535 at half the size
+            q = np.round(uv64 * 65535.0).astype("<u2")
+            arrays.append((mi, "TEXCOORD_0", q.tobytes(), len(q), _USHORT, "VEC2", _ARRAY_BUFFER, None))
         else:
-            ib, comp = m.indices.astype("<u4").tobytes(), _UINT
-        a_idx = add("I", ib, m.triangle_count * 3, comp, "SCALAR", _ELEMENT_ARRAY_BUFFER)
-        gl_meshes.append({"name": name, "primitives": [{
-            "attributes": {"NORMAL": a_nrm, "POSITION": a_pos, "TEXCOORD_0": a_uv},
-            "indices": a_idx, "mode": 4}]})
+            uv = np.round(uv64, 6).astype(np.float32)
+            arrays.append((mi, "TEXCOORD_0", uv.astype("<f4").tobytes(), len(uv), _FLOAT, "VEC2", _ARRAY_BUFFER, None))
+        small = len(pos) <= 65535
+        ib = m.indices.astype("<u2" if small else "<u4").tobytes()
+        arrays.append((mi, "indices", ib, m.triangle_count * 3, _USHORT if small else _UINT, "SCALAR",
+                       _ELEMENT_ARRAY_BUFFER, None))
+
+    def family(a):
+        # arrays may share storage only with arrays of the same kind and component type
+        return (a[1] if a[1] != "POSITION" and a[1] != "NORMAL" else "VEC3" + a[1], a[4])
+
+    blob = bytearray()
+    views, accessors = [], []
+    view_of = {}      # (family, bytes) -> bufferView index of its storage
+    accessor_of = {}  # (family, bytes, count) -> accessor index
+    for a in arrays:
+        fam, data = family(a), a[2]
+        if (fam, data) in view_of:
+            continue
+        # the longest array of the family that begins with this one holds the storage
+        host = max((b for b in arrays if family(b) == fam and b[2].startswith(data)),
+                   key=lambda b: (len(b[2]), -arrays.index(b)))
+        hkey = (fam, host[2])
+        if hkey not in view_of:
+            while len(blob) % 4:
+                blob.append(0)
+            views.append({"buffer": 0, "byteOffset": len(blob), "byteLength": len(host[2]), "target": host[6]})
+            blob.extend(host[2])
+            view_of[hkey] = len(views) - 1
+        view_of[(fam, data)] = view_of[hkey]
+
+    gl_meshes = []
+    for mi, (name, m) in enumerate(items):
+        attrs = {}
+        for a in arrays:
+            if a[0] != mi:
+                continue
+            fam = family(a)
+            akey = (fam, a[2], a[3])
+            if akey not in accessor_of:
+                acc = {"bufferView": view_of[(fam, a[2])], "componentType": a[4], "count": a[3], "type": a[5]}
+                if a[1] == "TEXCOORD_0" and a[4] == _USHORT:
+                    acc["normalized"] = True
+                if a[7] is not None:
+                    acc["min"], acc["max"] = a[7]
+                accessors.append(acc)
+                accessor_of[akey] = len(accessors) - 1
+            attrs[a[1]] = accessor_of[akey]
+        idx = attrs.pop("indices")
+        gl_meshes.append({"name": name, "primitives": [{"attributes": attrs, "indices": idx, "mode": 4}]})
     while len(blob) % 4:
         blob.append(0)
 
@@ -563,6 +665,8 @@ def read_gltf(path) -> dict:
         v = doc["bufferViews"][a["bufferView"]]
         n = a["count"] * sizes[a["type"]]
         arr = np.frombuffer(blob, dtypes[a["componentType"]], n, v["byteOffset"] + a.get("byteOffset", 0))
+        if a.get("normalized") and a["componentType"] == _USHORT:
+            arr = arr.astype(np.float32) / 65535.0
         return arr.reshape(a["count"], sizes[a["type"]]) if sizes[a["type"]] > 1 else arr
 
     out = {}
