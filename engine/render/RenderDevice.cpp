@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "engine/assets/Asset.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Light.h"
@@ -102,6 +103,10 @@ void sampler(Shader& s, const char* name, int unit) {
 }  // namespace
 
 RenderDevice::RenderDevice(const RendererConfig& c) : config(c) {
+    // Without a current context every GL call is a silent no-op (or a crash); say so instead.
+    const GLubyte* version = glGetString(GL_VERSION);
+    if (!version)
+        throw AssetError("renderer: no current OpenGL ES 3 context (open the window first, or use a null renderer)");
     white = Texture::Solid(255, 255, 255);
     shadowMap = std::make_unique<ShadowMap>(config.shadowMapSize);
 

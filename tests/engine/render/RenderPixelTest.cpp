@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <glm/gtc/quaternion.hpp>
 
@@ -39,6 +41,12 @@ protected:
         testing_assets::UseRenderTestAssets();
         renderer = std::make_unique<eng::Renderer>();
         reset();
+    }
+    // Whatever a test drew, the driver saw only valid calls.
+    void TearDown() override {
+        if (window) {
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        }
     }
 
     // A new empty scene with a camera at the origin looking along +Z at a black background.
@@ -385,6 +393,26 @@ TEST(NullRenderer, DrawsNothingButCamerasAndRenderersStillWork) {
     EXPECT_EQ(r->mesh->VertexCount(), 24);
     eng::Ray ray = cam->ScreenPointToRay({180, 320});
     EXPECT_NEAR(ray.direction.z, 1.0f, 1e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RendererStart, WithoutACurrentContextIsAClearError) {
+    std::string error;
+    eng::Window* window = testing_gl::TestWindow(error);
+    ASSERT_NE(window, nullptr) << error;
+    testing_assets::UseRenderTestAssets();
+    SDL_GL_MakeCurrent(window->Native(), nullptr);
+    std::string message;
+    try {
+        eng::Renderer renderer;
+    } catch (const eng::AssetError& e) {
+        message = e.what();
+    }
+    SDL_GL_MakeCurrent(window->Native(), window->GlContext());
+    EXPECT_NE(message.find("no current OpenGL ES 3 context"), std::string::npos) << message;
 }
 
 }  // namespace
