@@ -125,9 +125,10 @@ Font::VerticalMetrics Font::Vertical(int pixelSize) {
     setSize(pixelSize);
     const FT_Size_Metrics& m = face->ft->size->metrics;
     VerticalMetrics v;
-    v.ascender = int((m.ascender + 32) >> 6);
-    v.descender = int((m.descender - 32) / 64);
-    v.lineHeight = int((m.height + 32) >> 6);
+    // FreeType has already fitted these to whole pixels (ascender up, descender down).
+    v.ascender = int(std::ceil(double(m.ascender) / 64.0));
+    v.descender = int(std::floor(double(m.descender) / 64.0));
+    v.lineHeight = int(std::lround(double(m.height) / 64.0));
     return v;
 }
 

@@ -156,6 +156,14 @@ TEST_F(Paint, FilledSlicedAndRoundedImagesShapeTheirQuads) {
     // Centre piece stretches: 600 - 32 wide.
     EXPECT_NEAR(Corner(4, 1).position.x - Corner(4, 0).position.x, 568 * 2.0f / 3, 1e-3f);
 
+    // Squeezed below its borders, the slices shrink together instead of overlapping.
+    bar->object().Get<RectNode>()->sizeDelta = {600, 20};
+    Draw({720, 1280});
+    ASSERT_EQ(mesh.QuadCount(), 6u);  // no middle row left
+    EXPECT_NEAR(Corner(0, 2).position.y - Corner(0, 0).position.y, 10 * 2.0f / 3, 1e-3f);
+    EXPECT_NEAR(Corner(3, 2).position.y - Corner(0, 0).position.y, 20 * 2.0f / 3, 1e-3f);
+    bar->object().Get<RectNode>()->sizeDelta = {600, 60};
+
     bar->sprite = nullptr;
     bar->type = ImageType::Rounded;
     bar->cornerRadius = 500;  // more than half the height: the ends become semicircles

@@ -78,6 +78,8 @@ TEST_F(TextLayoutTest, BreaksKeepNumbersAndWordsWholeAndPunctuationOffLineStarts
         {"Latin words break at spaces", "Level 12 complete", "Level 12 comp", "l", {"Level 12", "complete"}},
         {"closing punctuation takes the last character down", "件物品剩余。", "件物品剩余", "。",
          {"件物品剩", "余。"}},
+        {"closing marks in a row move down with the character before them", "恭喜「过关！」", "恭喜「过关！", "」",
+         {"恭喜「过", "关！」"}},
         {"opening punctuation stays with what follows", "关卡（12）", "关卡（", "1", {"关卡", "（12）"}},
     };
     for (const Case& c : cases) {

@@ -111,6 +111,13 @@ TEST_F(Widgets, ButtonIgnoresTouchesWhenNotInteractableOrCovered) {
     Tap({540, 960});
     EXPECT_EQ(clicks, 1);
     b->interactable = true;
+    // Switched off while held (a screen closing under the finger): the release does not click.
+    Frame([] { Input::PointerDown(1, {540, 960}); });
+    b->interactable = false;
+    Frame([] { Input::PointerUp(1, {540, 960}); });
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    b->interactable = true;
 
     auto* group = b->object().Add<CanvasGroup>();
     group->interactable = false;
@@ -199,6 +206,14 @@ TEST_F(Widgets, ToggleFlipsOnTapsOnlyWhileInteractable) {
     t->SetIsOnWithoutNotify(false);
     EXPECT_EQ(changes.size(), 3u);
     EXPECT_FALSE(t->graphic->Enabled());
+
+    // Made not interactable while held: the release changes nothing either.
+    t->interactable = true;
+    Frame([] { Input::PointerDown(1, {540, 960}); });
+    t->interactable = false;
+    Frame([] { Input::PointerUp(1, {540, 960}); });
+    Frame();
+    EXPECT_FALSE(t->IsOn());
 
     // Released off the toggle: no change.
     t->interactable = true;
@@ -296,6 +311,18 @@ TEST_F(Widgets, ScrollbarHandleCoversSizeAndSnapsToSteps) {
     changes.clear();
     Play({{Step::Down, {100, 500}}, {Step::Move, {400, 500}}, {Step::Up, {400, 500}}});
     EXPECT_NEAR(bar->Value(), 0.5f, 1e-4f);
+}
+
+TEST_F(Widgets, ATouchAlreadyDownWhenTheUIWakesPressesNothing) {
+    int clicks = 0;
+    MakeButton({540, 960}, &clicks);
+    events->SetEnabled(false);
+    Frame([] { Input::PointerDown(1, {540, 960}); });
+    events->SetEnabled(true);
+    Play({{Step::Hold, {}}, {Step::Move, {545, 960}}, {Step::Up, {545, 960}}});
+    EXPECT_EQ(clicks, 0);
+    Tap({540, 960});  // the next touch is seen from its start
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(Widgets, AControlRemovedWhilePressedIsForgotten) {
