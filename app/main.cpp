@@ -72,6 +72,8 @@ int run(const Options& opt) {
     const bool wantsPixels = !opt.headless || !opt.screenshotPath.empty();
     if (opt.headless && wantsPixels) SDL_SetHint("SDL_VIDEODRIVER", "offscreen");
     if (opt.headless) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // Headless runs mix into nothing rather than probe for a sound card.
+    if (opt.headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     std::unique_ptr<eng::Window> window;
     if (wantsPixels) {
@@ -103,7 +105,9 @@ int run(const Options& opt) {
 
     std::unique_ptr<eng::Renderer> renderer;
     try {
-        renderer = window ? std::make_unique<eng::Renderer>(*window) : std::make_unique<eng::Renderer>();
+        eng::RendererConfig rc;
+        rc.null = !window;
+        renderer = std::make_unique<eng::Renderer>(rc);
     } catch (const std::exception& e) {
         return fail(std::string("cannot start the renderer: ") + e.what(), 3);
     }
@@ -117,7 +121,10 @@ int run(const Options& opt) {
         if (window->QuitRequested()) engine.RequestQuit();
     };
     engine.systems.physics = [&](float dt) { physics.Simulate(dt); };
-    if (window) engine.systems.render = [&] { renderer->Render(engine.GetScene()); };
+    if (window) engine.systems.render = [&] {
+        glm::ivec2 size = window->DrawableSize();
+        renderer->Render(engine.GetScene(), size.x, size.y);
+    };
     bool screenshotTaken = false;
     engine.systems.afterRender = [&] {
         if (!opt.screenshotPath.empty() && !screenshotTaken && eng::Time::frameCount >= opt.screenshotFrame) {
@@ -132,7 +139,7 @@ int run(const Options& opt) {
 
     try {
         engine.LoadScene(opt.sceneName);
-        if (opt.autoplay) AutoPlay::Attach(engine.GetScene(), script.get());
+        if (opt.autoplay) AutoPlay::Attach(engine);
         auto last = std::chrono::steady_clock::now();
         while (!engine.QuitRequested() && (opt.frames < 0 || eng::Time::frameCount < opt.frames)) {
             float dt = opt.dt;

@@ -8,7 +8,7 @@
 #include "game/destruction/DestructionComponents.h"
 #include "game/level/LevelComponents.h"
 #include "game/throwing/ThrowingComponents.h"
-#include "game/ui/FeedbackManager.h"
+#include "game/ui/FeedbackManagerTypes.h"
 #include "game/ui/HapticManager.h"
 #include "game/ui/InGameUI.h"
 #include "game/ui/KeyHolder.h"
@@ -23,6 +23,7 @@ void RegisterGameComponents() {
     RegisterLevelComponents();
     RegisterThrowingComponents();
     RegisterDestructionComponents();
+    RegisterFeedbackComponents();
     eng::Types::Register<InGameUI>();
     eng::Types::Register<KeyHolder>();
     eng::Types::Register<ChestKeyHolder>();
