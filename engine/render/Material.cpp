@@ -75,7 +75,7 @@ std::unique_ptr<Material> Material::Clone() const {
 
 void Material::SetTexture(const std::string& p, Texture* t) {
     textures[p] = t;
-    ++version;
+    version = ++lastVersion;
 }
 
 Texture* Material::GetTexture(const std::string& p) const {
@@ -85,7 +85,7 @@ Texture* Material::GetTexture(const std::string& p) const {
 
 void Material::SetColor(const std::string& p, const Color& c) {
     colors[p] = c;
-    ++version;
+    version = ++lastVersion;
 }
 
 Color Material::GetColor(const std::string& p, const Color& fallback) const {
@@ -95,7 +95,7 @@ Color Material::GetColor(const std::string& p, const Color& fallback) const {
 
 void Material::SetFloat(const std::string& p, float v) {
     floats[p] = v;
-    ++version;
+    version = ++lastVersion;
 }
 
 float Material::GetFloat(const std::string& p, float fallback) const {

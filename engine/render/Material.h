@@ -42,8 +42,9 @@ public:
     bool HasProperty(const std::string& property) const;
 
     const std::map<std::string, Texture*>& Textures() const { return textures; }
-    // Bumped on every change, so that caches keyed on a material can tell it changed.
-    unsigned Version() const { return version; }
+    // Changes with every change and differs between any two materials, so that caches keyed on
+    // a material can tell it changed (or is a new one at a reused address).
+    uint64_t Version() const { return version; }
     // Drawn blended (an _Alpha below 1, a _Color alpha below 1, or the particle shader).
     bool Transparent() const;
 
@@ -51,7 +52,8 @@ private:
     std::map<std::string, Texture*> textures;
     std::map<std::string, Color> colors;
     std::map<std::string, float> floats;
-    unsigned version = 0;
+    static inline uint64_t lastVersion = 0;
+    uint64_t version = ++lastVersion;
 };
 
 }  // namespace eng

@@ -72,7 +72,7 @@ void Mesh::RecalculateFlatNormals() {
     colors = std::move(c);
     indices = std::move(idx);
     smoothNormals.clear();
-    changed = true;
+    MarkChanged();
 }
 
 void Mesh::Finish(const std::string& file) {
@@ -93,7 +93,7 @@ void Mesh::Finish(const std::string& file) {
         throw AssetError(file + ": mesh '" + name + "' has joint or weight arrays of the wrong length");
     RecalculateBounds();
     smoothNormals.clear();
-    changed = true;
+    MarkChanged();
 }
 
 const std::vector<glm::vec3>& Mesh::SmoothNormals() {

@@ -46,7 +46,13 @@ public:
     // naming `file` when they do not (an index out of range, a count mismatch).
     void Finish(const std::string& file);
     // Call after changing the arrays of a mesh that was already drawn.
-    void MarkChanged() { changed = true; }
+    void MarkChanged() {
+        changed = true;
+        revision = ++lastRevision;
+    }
+    // Changes with every change made through the mesh's own operations, and differs between
+    // any two meshes, so that a cache can tell a changed or a new mesh at a reused address.
+    uint64_t Revision() const { return revision; }
 
     // ----- GPU side, used by the renderer only (needs a current GL context) -----
     // The vertex array object, uploading or re-uploading the data first if needed.
@@ -65,6 +71,8 @@ private:
     unsigned skinVbo = 0;
     unsigned ibo = 0;
     unsigned generation = 0;
+    static inline uint64_t lastRevision = 0;
+    uint64_t revision = ++lastRevision;
     bool changed = true;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/Bounds.h"
@@ -49,8 +50,12 @@ public:
 
     // The mesh's bounds moved to the object's pose.
     Bounds WorldBounds() const;
+    // Unique over the run (unlike an address, which a new renderer may reuse), for caches.
+    uint64_t Serial() const { return serial; }
 
 private:
+    static inline uint64_t nextSerial = 1;
+    uint64_t serial = nextSerial++;
     std::unique_ptr<Material> instance;
     Material* instanceSource = nullptr;
 };

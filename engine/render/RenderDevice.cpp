@@ -227,6 +227,7 @@ void RenderDevice::gather(Scene& scene, const Camera& camera) {
     groups.clear();
     receiverBounds = Bounds{};
     casterBounds = Bounds{};
+    batchKeys.clear();
 
     std::vector<MeshRenderer*> renderers;
     scene.FindAll(renderers);
@@ -282,6 +283,8 @@ void RenderDevice::gather(Scene& scene, const Camera& camera) {
         item.emission = glm::vec4(e.r, e.g, e.b, m.GetFloat("_Grayscale", 0.0f));
         item.castShadows = r->castShadows && !transparent;
         g->items.push_back(item);
+        batchKeys.push_back({r->Serial(), r->mesh, r->material, r->object().PoseVersion(), r->mesh->Revision(), m.Version(),
+                             r->castShadows, r->receiveShadows});
         g->bounds.Add(wb);
     }
     std::sort(opaqueSingles.begin(), opaqueSingles.end(), [](const Single& a, const Single& b) { return a.distance < b.distance; });
@@ -290,8 +293,16 @@ void RenderDevice::gather(Scene& scene, const Camera& camera) {
 }
 
 void RenderDevice::buildBatches() {
+    if (batchesBuilt && batchKeys == builtKeys && builtRanges.size() == groups.size()) {
+        for (size_t i = 0; i < groups.size(); ++i) groups[i].range = builtRanges[i];
+        return;
+    }
     batches.Clear();
-    for (Group& g : groups) g.range = batches.Add(g.items);
+    builtRanges.clear();
+    for (Group& g : groups) {
+        g.range = batches.Add(g.items);
+        builtRanges.push_back(g.range);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batches.Vertices().size() * sizeof(BatchBuilder::Vertex)),
                  batches.Vertices().data(), GL_STREAM_DRAW);
@@ -299,6 +310,8 @@ void RenderDevice::buildBatches() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batches.Indices().size() * sizeof(uint32_t)), batches.Indices().data(),
                  GL_STREAM_DRAW);
     glBindVertexArray(0);
+    builtKeys.swap(batchKeys);
+    batchesBuilt = true;
 }
 
 void RenderDevice::setUpLight(const Light* l, const Camera& camera) {

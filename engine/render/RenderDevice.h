@@ -112,6 +112,23 @@ private:
     std::vector<Single> opaqueSingles;
     std::vector<Single> transparentSingles;
     std::vector<Group> groups;
+    // What the batches were built from, so that a frame in which nothing merged has changed
+    // (a settled room) reuses last frame's stream instead of rebuilding and uploading it.
+    struct BatchKey {
+        uint64_t renderer;
+        const void* mesh;
+        const void* material;
+        unsigned pose;
+        uint64_t meshRevision;
+        uint64_t materialVersion;
+        bool castShadows;
+        bool receiveShadows;
+        bool operator==(const BatchKey&) const = default;
+    };
+    std::vector<BatchKey> batchKeys;
+    std::vector<BatchKey> builtKeys;
+    std::vector<BatchRange> builtRanges;
+    bool batchesBuilt = false;
     Bounds receiverBounds;
     Bounds casterBounds;
     BatchBuilder batches;

@@ -103,15 +103,19 @@ TEST_F(MaterialTest, SharedMaterialChangesShowOnEveryUserButCopiesBelongToOne) {
 
 TEST_F(MaterialTest, VersionChangesWithEveryPropertyChange) {
     Material m;
-    unsigned v0 = m.Version();
+    uint64_t v0 = m.Version();
     m.SetFloat("_Alpha", 0.3f);
-    unsigned v1 = m.Version();
+    uint64_t v1 = m.Version();
     m.SetColor("_Color", Color(1, 0, 0));
-    unsigned v2 = m.Version();
+    uint64_t v2 = m.Version();
     m.SetTexture("_BaseMap", nullptr);
     EXPECT_LT(v0, v1);
     EXPECT_LT(v1, v2);
     EXPECT_LT(v2, m.Version());
+    // A fresh material (or a copy) never shares a version with another one.
+    Material other;
+    EXPECT_NE(other.Version(), m.Version());
+    EXPECT_NE(m.Clone()->Version(), m.Version());
 }
 
 // Broken or missing content fails at load with a message naming the file.

@@ -125,6 +125,28 @@ TEST_F(RenderPixelTest, SharedMaterialChangesShowOnBothObjectsAndACopyOnOne) {
     (void)right;
 }
 
+// A settled room reuses last frame's merged stream; anything that changes must still show.
+TEST_F(RenderPixelTest, MergedObjectsFollowMovesNewObjectsAndHiding) {
+    Material* white = material("white", "unlit", Color(1, 1, 1));
+    auto* quad = add("primitive:quad", white, {1, 0, 5});
+    render();
+    render();  // the second frame is drawn from the kept stream
+    EXPECT_GT(at({1, 0, 5}).r, 250);
+    quad->object().SetPosition({-1, 0, 5});
+    render();
+    EXPECT_LT(at({1, 0, 5}).r, 5) << "the old place is empty";
+    EXPECT_GT(at({-1, 0, 5}).r, 250);
+    auto* second = add("primitive:quad", white, {1, 1, 5});
+    render();
+    EXPECT_GT(at({1, 1, 5}).r, 250) << "a new object joins the batch";
+    second->SetEnabled(false);
+    render();
+    EXPECT_LT(at({1, 1, 5}).r, 5) << "a switched-off renderer leaves it";
+    quad->object().SetActive(false);
+    render();
+    EXPECT_LT(at({-1, 0, 5}).r, 5) << "and so does a hidden object";
+}
+
 // Emission, grayscale and alpha, each on a single object and on one merged into a batch.
 TEST_F(RenderPixelTest, EmissionGrayscaleAndAlphaWorkAloneAndInBatches) {
     struct Case {
