@@ -33,9 +33,14 @@ TextLayout Text::layoutAt(float size, glm::vec2 rectSize, float pixelScale, Font
 }
 
 const TextLayout& Text::LayoutFor(glm::vec2 rectSize, float pixelScale) {
-    CacheKey key{text, ResolvedFont(), fontSize, lineSpacing, minFontSize, pixelScale, rectSize,
-                 alignment, wrap, bestFit};
-    if (hasCache && key == cacheKey) return cached;
+    Font* f = ResolvedFont();
+    // Compared field by field first, so a label that did not change costs no string copy per frame.
+    if (hasCache && cacheKey.font == f && cacheKey.fontSize == fontSize && cacheKey.lineSpacing == lineSpacing &&
+        cacheKey.minFontSize == minFontSize && cacheKey.pixelScale == pixelScale && cacheKey.rectSize == rectSize &&
+        cacheKey.alignment == alignment && cacheKey.wrap == wrap && cacheKey.bestFit == bestFit &&
+        cacheKey.text == text)
+        return cached;
+    CacheKey key{text, f, fontSize, lineSpacing, minFontSize, pixelScale, rectSize, alignment, wrap, bestFit};
     cacheKey = key;
     hasCache = true;
     if (!key.font) {

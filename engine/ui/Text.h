@@ -64,7 +64,6 @@ private:
         glm::vec2 rectSize{0.0f};
         TextAnchor alignment = TextAnchor::UpperLeft;
         bool wrap = false, bestFit = false;
-        bool operator==(const CacheKey&) const = default;
     };
     TextLayout layoutAt(float size, glm::vec2 rectSize, float pixelScale, Font* f) const;
     void paintGlyphs(UIMesh& mesh, const UIPaintContext& context, const TextLayout& layout, glm::vec2 origin,

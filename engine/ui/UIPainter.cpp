@@ -24,7 +24,9 @@ void paintObject(Object& o, const RectFrame& parentFrame, const Canvas* parentCa
     context.frame = RectNode::FrameInTree(o, parentFrame, parentCanvas);
     context.alpha = alpha;
     context.canvasScale = scale;
-    std::vector<Graphic*> graphics;
+    // One list for the whole walk: it is used up before the walk goes deeper.
+    static std::vector<Graphic*> graphics;
+    graphics.clear();
     o.GetAll<Graphic>(graphics);
     for (Graphic* g : graphics)
         if (g->Enabled()) g->Paint(mesh, context);

@@ -179,6 +179,29 @@ TEST_F(Paint, FilledSlicedAndRoundedImagesShapeTheirQuads) {
     EXPECT_NEAR(Corner(0, 1).position.x - v.position.x, 402.0f, 1e-3f);
 }
 
+TEST_F(Paint, PreserveAspectFitsTheSpriteCentredInItsRect) {
+    Sprite* wide = MakeSprite("test/wide", 8, 4);
+    Image* icon = Box("icon", nullptr, {500, 500}, {100, 100});
+    icon->sprite = wide;
+    struct Case {
+        bool preserve;
+        glm::vec2 size;
+        UIRect drawn;
+    } cases[] = {
+        {false, {100, 100}, {{450, 450}, {550, 550}}},
+        {true, {100, 100}, {{450, 475}, {550, 525}}},  // 2:1 in a square: full width, half height
+        {true, {400, 100}, {{400, 450}, {600, 550}}},  // in a wide rect: full height, twice as wide
+    };
+    for (const Case& c : cases) {
+        icon->preserveAspect = c.preserve;
+        icon->object().Get<RectNode>()->sizeDelta = c.size;
+        Draw();
+        ASSERT_EQ(mesh.QuadCount(), 1u);
+        EXPECT_TRUE(RectNear(UIRect{Corner(0, 0).position, Corner(0, 2).position}, c.drawn));
+        EXPECT_EQ(Corner(0, 2).uv, glm::vec2(1.0f));  // the whole sprite, undistorted
+    }
+}
+
 TEST_F(Paint, ShadowAndOutlineDrawBeneathTheirGraphic) {
     Image* panel = Box("panel", nullptr, {540, 960}, {200, 100});
     panel->type = ImageType::Rounded;
