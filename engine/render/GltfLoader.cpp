@@ -387,6 +387,9 @@ std::unique_ptr<Mesh> GltfLoader::LoadMesh(const std::string& name) {
             for (size_t i = 0; i + 16 <= d.size(); i += 16) mesh->inverseBindMatrices.push_back(glm::make_mat4(&d[i]));
         }
         mesh->inverseBindMatrices.resize(mesh->jointNames.size(), glm::mat4(1.0f));
+        if (int(mesh->jointNames.size()) > SkinnedMeshRenderer::MaxJoints)
+            throw AssetError(file + ": " + where + " has a skin of " + std::to_string(mesh->jointNames.size()) +
+                             " joints; the shaders take at most " + std::to_string(SkinnedMeshRenderer::MaxJoints));
         break;
     }
     if (!mesh->joints.empty() && mesh->jointNames.empty()) {

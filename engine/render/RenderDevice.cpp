@@ -221,7 +221,7 @@ void RenderDevice::mapsOf(const Material& m, Surface surface, Texture* out[4]) {
 
 // ----- gathering -----
 
-void RenderDevice::gather(Scene& scene, const Camera& camera) {
+void RenderDevice::gather(Scene& scene) {
     opaqueSingles.clear();
     transparentSingles.clear();
     groups.clear();
@@ -358,7 +358,7 @@ void RenderDevice::Render(Scene& scene, int w, int h, RenderStats& stats) {
     viewProjection = camera->ViewProjectionMatrix();
     cameraPosition = camera->object().Position();
 
-    gather(scene, *camera);
+    gather(scene);
     buildBatches();
     setUpLight(scene.FindFirst<Light>(), *camera);
     // Single draws read their emission from a constant attribute; batches from the stream.

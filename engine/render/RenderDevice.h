@@ -71,7 +71,7 @@ private:
         float normalOffset = 0.0f;
     };
 
-    void gather(Scene& scene, const Camera& camera);
+    void gather(Scene& scene);
     void buildBatches();
     void setUpLight(const Light* light, const Camera& camera);
     void shadowPass(RenderStats& stats);
