@@ -102,7 +102,7 @@ WEAPONS = [
     W("Crowbar", "crowbar", 2.2, "Medium", "box", "prize", roll=-25),
     W("Wilson", "wilson", 0.3, "Light", "sphere", "prize", bounce=0.6),
     W("TheRing", "the_ring", 0.2, "Light", "convex", "prize"),
-    W("Snitch", "snitch", 0.2, "Light", "sphere", "prize"),
+    W("Snitch", "snitch", 0.2, "Light", "convex", "prize"),
     W("HolyGrenade", "holy_grenade", 1.5, "Medium", "convex", "prize", Blast(400, 6.0, 150, 40, 2.0)),
     W("WaspNest", "wasp_nest", 0.8, "Light", "convex", "skinfill"),
     W("Guitar", "guitar", 2.5, "Medium", "box", "prize", roll=-30),

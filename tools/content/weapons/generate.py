@@ -1,8 +1,8 @@
 """Generates the weapons, the palettes, the room texture sets and the shared materials.
 
-    /usr/bin/python3 tools/content/weapons/generate.py
+    /usr/bin/python3 tools/content/weapons/generate.py [Key ...] [--out DIR]
 
-Writes (and overwrites) under assets/:
+Writes (and overwrites) under assets/ (or DIR):
   meshes/weapons/<file>.gltf          one file per weapon, meshes "<Key>_t0".."<Key>_t2"
   templates/weapons/<file>_t<n>.json  the thrown weapon of each tier (layer 11)
   templates/weapons/shop/<file>_t<n>.json  the shop display model of each tier (layer 5)
@@ -219,9 +219,9 @@ def clean_dir(path, ext):
                 os.remove(os.path.join(path, n))
 
 
-def generate_weapons(only=None, verbose=True):
-    mesh_dir = os.path.join(ASSETS, "meshes", "weapons")
-    tpl_dir = os.path.join(ASSETS, "templates", "weapons")
+def generate_weapons(assets=ASSETS, only=None, verbose=True):
+    mesh_dir = os.path.join(assets, "meshes", "weapons")
+    tpl_dir = os.path.join(assets, "templates", "weapons")
     if only is None:
         clean_dir(mesh_dir, ".gltf")
         clean_dir(tpl_dir, ".json")
@@ -243,15 +243,24 @@ def generate_weapons(only=None, verbose=True):
                         "prefabsByTier": [f"weapons/{w.file}_t{t}" for t in range(w.tiers)],
                         "shopPrefabsByTier": [f"weapons/shop/{w.file}_t{t}" for t in range(w.tiers)]})
     if only is None:
-        write_json(os.path.join(ASSETS, "data", "weapons.json"), records)
+        write_json(os.path.join(assets, "data", "weapons.json"), records)
 
 
 def main(argv):
-    only = set(argv[1:]) or None
+    args = argv[1:]
+    assets = ASSETS
+    if "--out" in args:
+        i = args.index("--out")
+        assets = os.path.abspath(args[i + 1])
+        del args[i:i + 2]
+    only = set(args) or None
+    unknown = (only or set()) - set(catalogue.BY_KEY)
+    if unknown:
+        raise SystemExit(f"unknown weapon keys: {sorted(unknown)}")
     if only is None:
-        textures.write_textures(ASSETS)
-        textures.write_materials(ASSETS)
-    generate_weapons(only)
+        textures.write_textures(assets)
+        textures.write_materials(assets)
+    generate_weapons(assets, only)
 
 
 if __name__ == "__main__":
