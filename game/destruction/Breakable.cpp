@@ -33,6 +33,18 @@ constexpr float kUpwardsModifier = 5.0f;
 // Shards of an object broken by an explosion are thrown with this strength (the object's own
 // push would be lost on a hidden body).
 constexpr float kShardThrowForce = 100.0f;
+// Loose hull shards rock on their corners and spin on their tips for ever unless something resists
+// it; at rest they fall asleep and cost nothing, which keeps a smashed room cheap. Used where the
+// template gives a shard's collider none of its own.
+constexpr float kShardRollingFriction = 0.1f;
+constexpr float kShardSpinningFriction = 0.1f;
+
+void settleWhenLoose(eng::RigidBody& shard) {
+    eng::Collider* collider = shard.Get<eng::Collider>();
+    if (!collider) return;
+    if (collider->rollingFriction <= 0.0f) collider->SetRollingFriction(kShardRollingFriction);
+    if (collider->spinningFriction <= 0.0f) collider->SetSpinningFriction(kShardSpinningFriction);
+}
 }  // namespace
 
 void Breakable::Reflect(eng::Fields<Breakable>& f) {
@@ -180,6 +192,7 @@ void Breakable::Detach() {
     for (size_t i = 0; i < shards.size(); ++i) {
         if (i < shardVisuals.size() && shardVisuals[i]) shardVisuals[i]->SetActive(false);
         if (!shards[i]) continue;
+        settleWhenLoose(*shards[i]);
         eng::Object& shard = shards[i]->object();
         shard.SetActive(true);
         // The shards outlive the hidden object under the registry's shard holder.

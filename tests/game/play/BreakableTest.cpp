@@ -365,4 +365,46 @@ TEST_F(BreakableTest, ChunkRemoverHidesOnlyShards) {
         }
     }
 }
+
+// ----- the cost of a smashed room -----
+
+// Shards of broken objects heaped on a floor come to rest and fall asleep, with the authored layer
+// rules (loose shards pass through each other) and the rolling friction loose shards are given.
+TEST_F(BreakableTest, LooseShardsComeToRestAndSleep) {
+    physics.world.LoadLayerMatrixAsset("data/layers.json");
+    ASSERT_FALSE(physics.world.LayersCollide(10, 10)) << "shard heaps keep each other awake";
+    ASSERT_TRUE(physics.world.LayersCollide(10, 9)) << "flying shards still hit breakables";
+    ASSERT_TRUE(physics.world.LayersCollide(10, 13)) << "and people";
+    MakeTemplate("test/floor", {{"name", "Floor"}, {"components", {{{"type", "BoxCollider"}, {"size", {20, 1, 20}}}}}});
+    scene.Instantiate(*eng::Assets::Get<eng::Template>("test/floor"), {0, -0.5f, 0}, glm::quat(1, 0, 0, 0));
+
+    // Irregular hulls of eight corners, like the cut pieces of furniture.
+    const json hull = json::array({{0, 0, 0}, {0.14, 0.01, 0}, {0.02, 0.11, 0.01}, {0, 0.02, 0.09},
+                                   {0.12, 0.1, 0.03}, {0.11, 0.03, 0.12}, {0.03, 0.12, 0.1}, {0.1, 0.09, 0.08}});
+    json members = json::array();
+    for (int p = 0; p < 6; ++p) {
+        json m = piece("Piece" + std::to_string(p), 5, {0.4f * float(p % 3), 0.8f + 0.3f * float(p / 3), 0.1f * float(p)}, 8);
+        for (json& child : m["children"])
+            if (child.value("layer", 0) == 10) {
+                child["components"][1] = {{"type", "MeshCollider"}, {"convex", true}, {"points", hull}};
+                child["rotation"] = {{"euler", {37 * p, 11, 53}}};
+            }
+        members.push_back(m);
+    }
+    eng::Object* g = group("Heap", BreakableType::SmallObject, members);
+    std::vector<eng::RigidBody*> loose;
+    for (int p = 0; p < 6; ++p) {
+        Breakable* b = member(g, "Piece" + std::to_string(p));
+        loose.insert(loose.end(), b->shards.begin(), b->shards.end());
+        b->KillSelf();
+    }
+    ASSERT_EQ(loose.size(), 48u);
+    Run(60 * 6, kDt);  // six seconds of game time
+    int awake = 0;
+    for (eng::RigidBody* shard : loose) {
+        EXPECT_LT(shard->object().Position().y, 0.5f) << "fell to the floor";
+        awake += !shard->Sleeping();
+    }
+    EXPECT_EQ(awake, 0) << "every loose shard is asleep";
+}
 }  // namespace

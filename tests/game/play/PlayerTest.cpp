@@ -11,10 +11,13 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/RegisterUI.h"
+#include "engine/ui/Slider.h"
 #include "game/core/GameLogic.h"
 #include "game/core/S.h"
 #include "game/throwing/Player.h"
 #include "game/throwing/Thrown.h"
+#include "game/ui/InGameUI.h"
 #include "game/ui/SoundManager.h"
 #include "tests/game/play/PlayFixture.h"
 
@@ -55,10 +58,14 @@ protected:
         player->throwForce = kThrowForce;
         player->maxTurnDegrees = 35.0f;
         BuildFeedback();
+        beforeRegistry();
         // GameLogic's creation step starts the player, as in the game scene.
         BuildRegistry(catalogue);
         Run(1, kDt);
     }
+
+    // What a case needs in the scene before the registry looks its managers up.
+    virtual void beforeRegistry() {}
 
     static std::string templateName(WeaponKey key, int tier) { return std::string(eng::EnumName(key)) + "_t" + std::to_string(tier); }
     eng::Template* weaponTemplate(WeaponKey key, int tier) {
@@ -273,6 +280,50 @@ TEST_F(PlayerTest, SliderValueGivesTheYawAroundMinusOneEighty) {
     for (Case c : {Case{0.0f, -215.0f}, Case{1.0f, -145.0f}, Case{0.5f, -180.0f}, Case{0.25f, -197.5f},
                    Case{-0.5f, -215.0f}, Case{1.7f, -145.0f}}) {
         EXPECT_FLOAT_EQ(player->YawFor(c.value), c.yaw) << c.value;
+    }
+}
+
+// The HUD's camera slider drives the turn; its range is widened here so the player's own clamp shows.
+class PlayerTurnTest : public PlayerTest {
+protected:
+    void beforeRegistry() override {
+        eng::RegisterUIComponents();
+        eng::Types::Register<InGameUI>();
+        // The HUD wires its slider to the player when it is created, so it comes from data.
+        eng::Template* hud = MakeTemplate("test/hud", {{"name", "HUD"},
+                                                       {"components", {{{"type", "InGameUI"}, {"cameraSlider", {{"ref", "CameraSlider"}}}}}},
+                                                       {"children",
+                                                        {{{"name", "CameraSlider"},
+                                                          {"components",
+                                                           {{{"type", "RectNode"}},
+                                                            {{"type", "Slider"}, {"value", 0.5}, {"minValue", -1.0}, {"maxValue", 2.0}}}}}}}});
+        eng::Object* o = scene.Instantiate(*hud);
+        ui = o->Get<InGameUI>();
+        slider = o->Find("CameraSlider")->Get<eng::Slider>();
+    }
+    eng::Slider* slider = nullptr;
+    InGameUI* ui = nullptr;
+};
+
+TEST_F(PlayerTurnTest, SliderTurnsThePlayerAndEverythingUnderIt) {
+    struct Case {
+        float value;
+        float yaw;
+    };
+    const glm::vec3 weaponOffset = player->rigidbodyTransform->Position() - playerObject->Position();
+    for (Case c : {Case{0.0f, -215.0f}, Case{1.0f, -145.0f}, Case{0.5f, -180.0f}, Case{-0.5f, -215.0f}, Case{1.7f, -145.0f}}) {
+        trace.Clear();
+        slider->SetValue(c.value + 0.01f);  // a change, so the slider notifies
+        slider->SetValue(c.value);
+        auto turns = trace.Named("turn");
+        ASSERT_FALSE(turns.empty()) << c.value;
+        EXPECT_NEAR(turns.back()["yaw"].get<double>(), c.yaw, 1e-4) << c.value;
+        const glm::quat expected = glm::angleAxis(glm::radians(c.yaw), glm::vec3(0, 1, 0));
+        EXPECT_NEAR(std::abs(glm::dot(playerObject->Rotation(), expected)), 1.0f, 1e-5f) << c.value;
+        // The ready weapon hangs under the player and turns with it.
+        const glm::vec3 turnedOffset = expected * weaponOffset;
+        EXPECT_NEAR(glm::distance(player->rigidbodyTransform->Position() - playerObject->Position(), turnedOffset), 0.0f, 1e-4f)
+            << c.value;
     }
 }
 }  // namespace
