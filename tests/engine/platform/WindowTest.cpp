@@ -15,6 +15,22 @@ namespace {
 using eng::Input;
 using eng::TouchPhase;
 
+// Runs before any window is open (SDL's video must not be started yet).
+TEST(WindowFailure, AVideoDriverThatCannotStartIsAClearError) {
+    const char* saved = std::getenv("SDL_VIDEODRIVER");
+    std::string keep = saved ? saved : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    std::string message;
+    try {
+        eng::Window w;
+    } catch (const eng::PlatformError& e) {
+        message = e.what();
+    }
+    if (saved) setenv("SDL_VIDEODRIVER", keep.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+    EXPECT_NE(message.find("cannot start SDL video"), std::string::npos) << message;
+}
+
 // Events are pushed into SDL's queue as the OS would deliver them, then pumped by the window.
 class WindowTest : public ::testing::Test {
 protected:
@@ -27,13 +43,15 @@ protected:
         config.height = 640;
         config.vsync = false;
         config.maxFps = 0;
+        if (window) return;
         try {
-            window = std::make_unique<eng::Window>(config);
+            // Never closed: closing unloads the GL driver, whose own allocations then look like
+            // leaks to the sanitizer builds.
+            window = new eng::Window(config);
         } catch (const eng::PlatformError& e) {
             error = e.what();
         }
     }
-    static void TearDownTestSuite() { window.reset(); }
 
     void SetUp() override {
         ASSERT_NE(window, nullptr) << "cannot open an offscreen window: " << error;
@@ -83,7 +101,7 @@ protected:
         SDL_PushEvent(&e);
     }
 
-    static inline std::unique_ptr<eng::Window> window;
+    static inline eng::Window* window = nullptr;
     static inline std::string error;
 };
 
@@ -226,21 +244,6 @@ TEST_F(WindowTest, TheDeveloperMenuTakesEventsOnlyWhileEnabled) {
     frame();
     EXPECT_EQ(built, 2);
     menu.Enable(false);
-}
-
-TEST(WindowFailure, AVideoDriverThatCannotStartIsAClearError) {
-    const char* saved = std::getenv("SDL_VIDEODRIVER");
-    std::string keep = saved ? saved : "";
-    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-    std::string message;
-    try {
-        eng::Window w;
-    } catch (const eng::PlatformError& e) {
-        message = e.what();
-    }
-    if (saved) setenv("SDL_VIDEODRIVER", keep.c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
-    EXPECT_NE(message.find("cannot start SDL video"), std::string::npos) << message;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "engine/platform/Window.h"
@@ -14,7 +13,9 @@ constexpr int kHeight = 640;
 // this program. Returns nullptr and fills `error` when no context can be made; the tests then
 // fail with that message rather than skip, since a renderer that cannot start is a failure.
 inline eng::Window* TestWindow(std::string& error) {
-    static std::unique_ptr<eng::Window> window;
+    // Never closed: closing unloads the GL driver, whose own allocations then look like leaks
+    // to the sanitizer builds.
+    static eng::Window* window = nullptr;
     static std::string failure;
     static bool tried = false;
     if (!tried) {
@@ -29,13 +30,13 @@ inline eng::Window* TestWindow(std::string& error) {
         config.maxFps = 0;
         config.msaaSamples = 4;
         try {
-            window = std::make_unique<eng::Window>(config);
+            window = new eng::Window(config);
         } catch (const eng::PlatformError& e) {
             failure = e.what();
         }
     }
     error = failure;
-    return window.get();
+    return window;
 }
 
 }  // namespace testing_gl
