@@ -35,7 +35,8 @@ constexpr float kUpwardsModifier = 5.0f;
 constexpr float kShardThrowForce = 100.0f;
 // Loose hull shards rock on their corners and spin on their tips for ever unless something resists
 // it; at rest they fall asleep and cost nothing, which keeps a smashed room cheap. Used where the
-// template gives a shard's collider none of its own.
+// template gives a shard's collider none of its own. (Loose shards also pass through each other, by
+// the layer rules in data/layers.json: a heap of touching shards would keep itself awake.)
 constexpr float kShardRollingFriction = 0.1f;
 constexpr float kShardSpinningFriction = 0.1f;
 

@@ -118,6 +118,9 @@ TEST_F(PlayerTest, WeaponListFollowsTheOwnedWeaponsAndTheirTiers) {
     EXPECT_EQ(player->rigidbodyTransform->Parent(), playerObject);
     EXPECT_NEAR(glm::distance(player->rigidbodyTransform->Position(), spawnPoint->Position()), 0.0f, 1e-5f);
     EXPECT_FALSE(player->objectCollider->Enabled()) << "the ready weapon touches nothing";
+    Run(30, kDt);
+    EXPECT_NEAR(glm::distance(player->rigidbodyTransform->Position(), spawnPoint->Position()), 0.0f, 1e-4f)
+        << "it hangs where it was placed, without gravity";
 
     // An upgrade to tier 2 changes the list at once; the hanging weapon stays until it is thrown.
     eng::Object* hanging = player->rigidbodyTransform;
