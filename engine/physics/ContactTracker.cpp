@@ -11,6 +11,7 @@ namespace eng {
 
 void ContactTracker::Clear() {
     records.clear();
+    order.clear();
     previous.clear();
     next.clear();
     begins.clear();
@@ -27,7 +28,7 @@ void ContactTracker::merge(Record& into, const Record& r) {
     }
 }
 
-void ContactTracker::Collect(btDispatcher& dispatcher, const std::function<bool(uint32_t, uint32_t)>& close) {
+void ContactTracker::Collect(btDispatcher& dispatcher, CloseTest close) {
     records.clear();
     begins.clear();
 
@@ -69,13 +70,15 @@ void ContactTracker::Collect(btDispatcher& dispatcher, const std::function<bool(
         }
     }
 
-    std::sort(records.begin(), records.end(), [](const Record& x, const Record& y) { return x.key < y.key; });
+    order.clear();
+    for (size_t i = 0; i < records.size(); ++i) order.emplace_back(records[i].key, uint32_t(i));
+    std::sort(order.begin(), order.end());
 
     next.clear();
     size_t j = 0;
-    for (size_t i = 0; i < records.size();) {
-        Record r = records[i];
-        for (++i; i < records.size() && records[i].key == r.key; ++i) merge(r, records[i]);
+    for (size_t i = 0; i < order.size();) {
+        Record r = records[order[i].second];
+        for (++i; i < order.size() && order[i].first == r.key; ++i) merge(r, records[order[i].second]);
         for (; j < previous.size() && previous[j].key < r.key; ++j) keepIfClose(previous[j], close);
         const PairState* before = nullptr;
         if (j < previous.size() && previous[j].key == r.key) before = &previous[j++];
@@ -83,6 +86,8 @@ void ContactTracker::Collect(btDispatcher& dispatcher, const std::function<bool(
         if (!wasTouching && r.touching) addBegin(r, before ? before->pending : btVector3(0, 0, 0));
         PairState s;
         s.key = r.key;
+        s.a = r.a;
+        s.b = r.b;
         s.touching = wasTouching || r.touching;
         if (!s.touching) s.pending = r.impulse;
         next.push_back(s);
@@ -91,8 +96,14 @@ void ContactTracker::Collect(btDispatcher& dispatcher, const std::function<bool(
     previous.swap(next);
 }
 
-void ContactTracker::keepIfClose(const PairState& s, const std::function<bool(uint32_t, uint32_t)>& close) {
-    if (!s.touching || !close(uint32_t(s.key >> 32), uint32_t(s.key & 0xFFFFFFFFu))) return;
+void ContactTracker::Forget(const ColliderState* c) {
+    previous.erase(std::remove_if(previous.begin(), previous.end(),
+                                  [c](const PairState& s) { return s.a == c || s.b == c; }),
+                   previous.end());
+}
+
+void ContactTracker::keepIfClose(const PairState& s, CloseTest close) {
+    if (!s.touching || !close(*s.a, *s.b)) return;
     next.push_back(s);
 }
 

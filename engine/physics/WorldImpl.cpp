@@ -98,30 +98,31 @@ WorldImpl::~WorldImpl() {
 
 void WorldImpl::tickCallback(btDynamicsWorld* w, btScalar) {
     auto* self = static_cast<WorldImpl*>(w->getWorldUserInfo());
-    self->tracker.Collect(*w->getDispatcher(), [self](uint32_t a, uint32_t b) { return self->collidersClose(a, b); });
+    self->tracker.Collect(*w->getDispatcher(), &WorldImpl::collidersClose);
 }
 
-bool WorldImpl::collidersClose(uint32_t a, uint32_t b) const {
-    auto stateOf = [this](uint32_t id) -> const ColliderState* {
-        auto it = liveColliders.find(id);
-        return it == liveColliders.end() ? nullptr : it->second->state;
-    };
-    const ColliderState* ca = stateOf(a);
-    const ColliderState* cb = stateOf(b);
-    if (!ca || !cb) return false;
+bool WorldImpl::collidersClose(const ColliderState& a, const ColliderState& b) {
+    // A collision object's broadphase bounds are its shape's bounds grown by Bullet's contact
+    // margin, kept up to date by Bullet: reading them is cheap. A compound's child has none of its
+    // own, so its bounds are worked out and grown by the same margin.
     auto bounds = [](const ColliderState& c, btVector3& lo, btVector3& hi) {
-        if (!c.shape || !c.shape->shape) return false;
-        btTransform t;
-        if (c.body && !c.trigger) t = c.body->body->getWorldTransform() * c.body->comLocalInverse * c.localInBody;
-        else if (c.object) t = c.object->getWorldTransform();
-        else return false;
-        c.shape->shape->getAabb(t, lo, hi);
+        const btCollisionObject* o = (c.body && !c.trigger) ? c.body->body.get() : c.object.get();
+        if (!o || !o->getBroadphaseHandle() || !c.shape || !c.shape->shape) return false;
+        if (c.body && !c.trigger && c.body->compound) {
+            const btTransform t = c.body->body->getWorldTransform() * c.body->comLocalInverse * c.localInBody;
+            c.shape->shape->getAabb(t, lo, hi);
+            const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+            lo -= margin;
+            hi += margin;
+        } else {
+            lo = o->getBroadphaseHandle()->m_aabbMin;
+            hi = o->getBroadphaseHandle()->m_aabbMax;
+        }
         return true;
     };
     btVector3 loA, hiA, loB, hiB;
-    if (!bounds(*ca, loA, hiA) || !bounds(*cb, loB, hiB)) return false;
-    const btVector3 gap(ContactTracker::PartingGap, ContactTracker::PartingGap, ContactTracker::PartingGap);
-    return TestAabbAgainstAabb2(loA - gap, hiA + gap, loB, hiB);
+    if (!bounds(a, loA, hiA) || !bounds(b, loB, hiB)) return false;
+    return TestAabbAgainstAabb2(loA, hiA, loB, hiB);
 }
 
 btTransform WorldImpl::ObjectPose(const Object& o) { return ToBt(o.Position(), o.Rotation()); }
@@ -244,6 +245,7 @@ void WorldImpl::AddCollider(Collider& c) {
 void WorldImpl::RemoveCollider(Collider& c) {
     ColliderState* s = c.state;
     if (!s) return;
+    tracker.Forget(s);
     detach(*s);
     eraseValue(pendingColliders, s);
     eraseValue(dirtyObjects, s);
@@ -875,7 +877,7 @@ void WorldImpl::syncStatic(ColliderState& c) {
         c.object->getCollisionShape()->getAabb(c.object->getWorldTransform(), lo, hi);
         lo.setMin(oldLo);
         hi.setMax(oldHi);
-        const btVector3 reach(ContactTracker::PartingGap, ContactTracker::PartingGap, ContactTracker::PartingGap);
+        const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
         WakeCallback wake;
         broadphase->aabbTest(lo - reach, hi + reach, wake);
     }

@@ -121,7 +121,7 @@ private:
     int maskOf(int layer) const { return int(layers.Row(layer)); }
     btTransform colliderWorldFrame(const ColliderState& c) const;
     // Whether two colliders' shapes are still within the parting gap of the contact tracker.
-    bool collidersClose(uint32_t a, uint32_t b) const;
+    static bool collidersClose(const ColliderState& a, const ColliderState& b);
 
     // Bullet.
     std::unique_ptr<btDefaultCollisionConfiguration> config;
