@@ -202,7 +202,8 @@ Shader& RenderDevice::outlineProgram(bool skinned) {
 
 RenderDevice::Surface RenderDevice::surfaceOf(const Material& m) {
     if (m.shader == "room") return Surface::Room;
-    if (m.shader == "unlit") return Surface::Unlit;
+    // A mesh with the particle material (a glow card, a decal) is drawn unlit and blended.
+    if (m.shader == "unlit" || m.shader == "particle") return Surface::Unlit;
     return Surface::Lit;
 }
 
@@ -234,7 +235,6 @@ void RenderDevice::gather(Scene& scene) {
     for (MeshRenderer* r : renderers) {
         if (!r->mesh || !r->material || r->mesh->positions.empty() || r->mesh->indices.empty()) continue;
         const Material& m = *r->material;
-        if (m.shader == "particle") continue;
         const glm::mat4& world = r->object().WorldMatrix();
         Bounds wb = r->mesh->bounds.Transformed(world);
         if (r->castShadows) casterBounds.Add(wb);
