@@ -11,7 +11,6 @@
 #include "app/Options.h"
 #include "engine/assets/Asset.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/RegisterAudio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -20,14 +19,12 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RegisterPhysics.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/platform/Window.h"
-#include "engine/render/RegisterRender.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/RegisterEngine.h"
 #include "engine/scene/Template.h"
-#include "engine/ui/RegisterUI.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/core/GameComponents.h"
 #include "game/core/GameLogic.h"
@@ -41,11 +38,7 @@ int fail(const std::string& message, int code = 2) {
 }
 
 void registerEverything() {
-    eng::RegisterSceneAssets();
-    eng::RegisterPhysicsComponents();
-    eng::RegisterRenderComponents();
-    eng::RegisterUIComponents();
-    eng::RegisterAudioComponents();
+    eng::RegisterEngine();
     RegisterGameComponents();
 }
 

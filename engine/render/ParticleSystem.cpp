@@ -7,6 +7,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Object.h"
 
@@ -30,7 +31,31 @@ void ParticleSystem::Reflect(Fields<ParticleSystem>& f) {
         .Field("shapeAngle", &ParticleSystem::shapeAngle)
         .Field("shapeRadius", &ParticleSystem::shapeRadius)
         .Field("texture", &ParticleSystem::texture)
-        .Field("additive", &ParticleSystem::additive);
+        .Field("additive", &ParticleSystem::additive)
+        // Shorthands the content uses: one burst at the start, a two-colour ramp, a material's texture.
+        .Custom("burstCount",
+                [](ParticleSystem& p, const Json& v, LoadContext& ctx) {
+                    int count = 0;
+                    Codec<int>::Read(v, count, ctx);
+                    p.bursts = {ParticleBurst{0.0f, count}};
+                })
+        .Custom("gravity", [](ParticleSystem& p, const Json& v, LoadContext& ctx) { Codec<float>::Read(v, p.gravityModifier, ctx); })
+        .Custom("playOnStart", [](ParticleSystem& p, const Json& v, LoadContext& ctx) { Codec<bool>::Read(v, p.playOnAwake, ctx); })
+        .Custom("colorOverLife",
+                [](ParticleSystem& p, const Json& v, LoadContext& ctx) {
+                    std::array<Color, 2> ramp;
+                    Codec<std::array<Color, 2>>::Read(v, ramp, ctx);
+                    p.startColor = ramp[0];
+                    p.endColor = ramp[1];
+                })
+        .Custom("material", [](ParticleSystem& p, const Json& v, LoadContext& ctx) {
+            Material* m = nullptr;
+            Codec<Material*>::Read(v, m, ctx);
+            if (m) {
+                p.texture = m->GetTexture("_BaseMap");
+                p.additive = m->GetFloat("_Additive", p.additive ? 1.0f : 0.0f) > 0.5f;
+            }
+        });
 }
 
 void ParticleSystem::OnCreate() {

@@ -141,6 +141,18 @@ public:
                                    }});
         return *this;
     }
+    // A field read by a function of its own: shorthands that set several members at once.
+    Fields& Custom(const char* name, std::function<void(T& object, const Json& value, LoadContext& ctx)> read) {
+        fields.push_back(FieldInfo{name, [read](void* obj, const Json& v, LoadContext& ctx) {
+                                       if (ctx.checkOnly) {
+                                           T scratch{};
+                                           read(scratch, v, ctx);
+                                           return;
+                                       }
+                                       read(*static_cast<T*>(obj), v, ctx);
+                                   }});
+        return *this;
+    }
     // Lists the fields of a base class (call first, as the base's fields come first).
     template <class B>
     Fields& Base() {

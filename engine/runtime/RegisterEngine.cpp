@@ -1,0 +1,29 @@
+#include "engine/runtime/RegisterEngine.h"
+
+#include "engine/assets/Asset.h"
+#include "engine/audio/RegisterAudio.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/RegisterPhysics.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RegisterRender.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/RegisterUI.h"
+
+namespace eng {
+
+void RegisterEngine() {
+    RegisterSceneAssets();
+    RegisterPhysicsComponents();
+    RegisterRenderComponents();
+    RegisterUIComponents();
+    RegisterAudioComponents();
+    MeshCollider::meshProvider = [](const std::string& name, CollisionMesh& out) {
+        Mesh* mesh = Assets::Find<Mesh>(name);
+        if (!mesh) return false;
+        out.points = mesh->positions;
+        out.indices.assign(mesh->indices.begin(), mesh->indices.end());
+        return true;
+    };
+}
+
+}  // namespace eng
