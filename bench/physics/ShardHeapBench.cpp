@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
@@ -88,7 +89,16 @@ struct Timings {
     int awakeAtEnd = 0;
     int manifoldsAtEnd = 0;   // pairs with contact points, a measure of how the heap lies
     double meanHeightAtEnd = 0.0;
+    uint64_t positionHash = 1469598103934665603ull;  // of every shard's final position, bit for bit
 };
+
+void HashPosition(Timings& t, float x, float y, float z) {
+    for (float f : {x, y, z}) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        t.positionHash = (t.positionHash ^ bits) * 1099511628211ull;
+    }
+}
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
@@ -144,7 +154,11 @@ Timings RunLayer(const std::vector<ShardSpec>& shards) {
         }
         t.awakeAtEnd = world.AwakeBodyCount();
         t.manifoldsAtEnd = world.Impl().Bullet().getDispatcher()->getNumManifolds();
-        for (eng::Object* o : holder->Children()) t.meanHeightAtEnd += o->Position().y / double(shards.size());
+        for (eng::Object* o : holder->Children()) {
+            const glm::vec3 p = o->Position();
+            t.meanHeightAtEnd += p.y / double(shards.size());
+            HashPosition(t, p.x, p.y, p.z);
+        }
     }
     eng::PhysicsWorld::SetCurrent(nullptr);
     return t;
@@ -187,7 +201,9 @@ Timings RunRaw(const std::vector<ShardSpec>& shards) {
         o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(s.centre.x, s.centre.y, s.centre.z)));
         o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         o->setFriction(0.6f);
-        world.addCollisionObject(o.get());
+        // As Bullet files static bodies: static things never pair with each other.
+        world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         o->forceActivationState(ISLAND_SLEEPING);
         statics.push_back(std::move(o));
     }
@@ -197,8 +213,12 @@ Timings RunRaw(const std::vector<ShardSpec>& shards) {
         shapes.back()->calculateLocalInertia(s.mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(s.mass, nullptr, shapes.back().get(), inertia);
         auto b = std::make_unique<btRigidBody>(info);
-        b->setWorldTransform(btTransform(btQuaternion(s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w),
-                                         btVector3(s.position.x, s.position.y, s.position.z)));
+        // The rotation as a scene object under a holder stores it (normalised once more).
+        const glm::quat q = glm::normalize(s.rotation);
+        const btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), btVector3(s.position.x, s.position.y, s.position.z));
+        b->setWorldTransform(pose);
+        // Bullet sweeps the bounds from here in the first step: it must be the start pose too.
+        b->setInterpolationWorldTransform(pose);
         b->setFriction(Friction);
         b->setRollingFriction(RollingFriction);
         b->setSpinningFriction(SpinningFriction);
@@ -216,7 +236,9 @@ Timings RunRaw(const std::vector<ShardSpec>& shards) {
     }
     for (auto& b : bodies) {
         if (b->isActive()) ++t.awakeAtEnd;
-        t.meanHeightAtEnd += b->getWorldTransform().getOrigin().y() / double(bodies.size());
+        const btVector3& p = b->getWorldTransform().getOrigin();
+        t.meanHeightAtEnd += p.y() / double(bodies.size());
+        HashPosition(t, p.x(), p.y(), p.z());
     }
     t.manifoldsAtEnd = dispatcher.getNumManifolds();
     for (auto& b : bodies) world.removeRigidBody(b.get());
@@ -229,6 +251,7 @@ void Append(Timings& into, const Timings& t) {
     into.awakeAtEnd = t.awakeAtEnd;
     into.manifoldsAtEnd = t.manifoldsAtEnd;
     into.meanHeightAtEnd = t.meanHeightAtEnd;
+    into.positionHash = t.positionHash;
 }
 
 void BM_Heap(benchmark::State& state, bool layer) {
@@ -260,15 +283,15 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-7s %14s %14s %14s %14s %10s %10s\n", "shards", "bullet med ms", "bullet p95 ms", "layer med ms",
-                "layer p95 ms", "med ratio", "p95 ratio");
+    std::printf("\n%-7s %14s %14s %14s %14s %10s %10s  %s\n", "shards", "bullet med ms", "bullet p95 ms", "layer med ms",
+                "layer p95 ms", "med ratio", "p95 ratio", "same final positions");
     for (auto& [count, layer] : layerResults) {
         auto raw = rawResults.find(count);
         if (raw == rawResults.end()) continue;
         const double rm = Percentile(raw->second.stepMs, 0.5), rp = Percentile(raw->second.stepMs, 0.95);
         const double lm = Percentile(layer.stepMs, 0.5), lp = Percentile(layer.stepMs, 0.95);
-        std::printf("%-7d %14.3f %14.3f %14.3f %14.3f %10.3f %10.3f\n", count, rm, rp, lm, lp, rm > 0 ? lm / rm : 0.0,
-                    rp > 0 ? lp / rp : 0.0);
+        std::printf("%-7d %14.3f %14.3f %14.3f %14.3f %10.3f %10.3f  %s\n", count, rm, rp, lm, lp, rm > 0 ? lm / rm : 0.0,
+                    rp > 0 ? lp / rp : 0.0, layer.positionHash == raw->second.positionHash ? "yes" : "no");
     }
     benchmark::Shutdown();
     return 0;

@@ -25,7 +25,9 @@ public:
     // The body's frame (centre of mass) in its object's frame, and back.
     btTransform comLocal = btTransform::getIdentity();
     btTransform comLocalInverse = btTransform::getIdentity();
-    btVector3 inertiaPerKg{1.0f, 1.0f, 1.0f};
+    // The inertia worked out for inertiaMass; other masses scale it.
+    btVector3 inertia{1.0f, 1.0f, 1.0f};
+    float inertiaMass = 1.0f;
     float shapeRadius = 0.0f;  // smallest half extent of the shape, for continuous collision detection
 
     std::vector<ColliderState*> solids;    // by child index

@@ -132,6 +132,14 @@ btTransform WorldImpl::colliderWorldFrame(const ColliderState& c) const {
     return ToBt(o.TransformPoint(c.owner->localCenter()), o.Rotation());
 }
 
+btTransform WorldImpl::colliderFrameIn(const ColliderState& c, const Object& bodyObject) const {
+    const Object& o = c.owner->object();
+    // On the body's own object the frame is just the scaled centre: exact, so that a single shape
+    // without an offset gives the body exactly its object's pose.
+    if (&o == &bodyObject) return btTransform(btQuaternion::getIdentity(), ToBt(c.owner->localCenter() * o.LossyScale()));
+    return ObjectPose(bodyObject).inverse() * colliderWorldFrame(c);
+}
+
 void WorldImpl::SetGravity(const glm::vec3& g) {
     gravity = g;
     world->setGravity(ToBt(g));
@@ -369,6 +377,20 @@ void WorldImpl::Flush() {
             resolveAttachment(*c);
         }
     }
+    // Static colliders first, then bodies (which make their own triggers): the usual order of a
+    // room being built, and the order in which Bullet then meets them.
+    if (!dirtyObjects.empty()) {
+        std::vector<ColliderState*> batch;
+        batch.swap(dirtyObjects);
+        for (ColliderState* c : batch) {
+            if (c->body && c->body->dirty) {
+                dirtyObjects.push_back(c);
+                continue;
+            }
+            c->objectDirty = false;
+            rebuildColliderObject(*c);
+        }
+    }
     if (!dirtyBodies.empty()) {
         std::vector<BodyState*> batch;
         batch.swap(dirtyBodies);
@@ -382,7 +404,7 @@ void WorldImpl::Flush() {
         batch.swap(dirtyObjects);
         for (ColliderState* c : batch) {
             c->objectDirty = false;
-            rebuildColliderObject(*c);
+            if (!c->inWorld) rebuildColliderObject(*c);
         }
     }
     // A joint whose connected body was changed by assigning the field is remade.
@@ -452,7 +474,6 @@ void WorldImpl::rebuildBody(BodyState& b) {
     RigidBody& rb = *b.owner;
     Object& bo = rb.object();
     const btTransform pose = ObjectPose(bo);
-    const btTransform toObject = pose.inverse();
 
     // Children in creation order, so that the same scene builds the same compound.
     std::sort(b.solids.begin(), b.solids.end(), [](ColliderState* x, ColliderState* y) { return x->id < y->id; });
@@ -464,7 +485,7 @@ void WorldImpl::rebuildBody(BodyState& b) {
         ensureShape(c);
         Object& co = c.owner->object();
         c.childIndex = int(i);
-        c.localInBody = toObject * colliderWorldFrame(c);
+        c.localInBody = colliderFrameIn(c, bo);
         c.seenVersion = co.PoseVersion();
         c.seenLayer = co.Layer();
         b.info.queryLayers |= 1u << (c.seenLayer & 31);
@@ -507,7 +528,8 @@ void WorldImpl::rebuildBody(BodyState& b) {
     }
     b.comLocal = com;
     b.comLocalInverse = com.inverse();
-    b.inertiaPerKg = inertia / mass;
+    b.inertia = inertia;
+    b.inertiaMass = mass;
     btVector3 lo, hi;
     shape->getAabb(btTransform::getIdentity(), lo, hi);
     const btVector3 half = (hi - lo) * btScalar(0.5);
@@ -552,7 +574,7 @@ void WorldImpl::applyBodySettings(BodyState& b, bool wasKinematic) {
         body.setAngularVelocity(btVector3(0, 0, 0));
         body.forceActivationState(DISABLE_DEACTIVATION);
     } else {
-        body.setMassProps(mass, b.inertiaPerKg * mass);
+        body.setMassProps(mass, mass == b.inertiaMass ? b.inertia : b.inertia * (mass / b.inertiaMass));
         if (wasKinematic || body.getActivationState() == DISABLE_DEACTIVATION) {
             body.forceActivationState(ACTIVE_TAG);
             body.setDeactivationTime(0.0f);
@@ -634,9 +656,8 @@ void WorldImpl::rebuildColliderObject(ColliderState& c) {
     if (c.body) {
         // A trigger riding on a body: moved with it, never pushing anything.
         o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        const btTransform bodyObject = ObjectPose(c.body->owner->object());
-        c.localInBody = bodyObject.inverse() * colliderWorldFrame(c);
-        t = bodyObject * c.localInBody;
+        c.localInBody = colliderFrameIn(c, c.body->owner->object());
+        t = ObjectPose(c.body->owner->object()) * c.localInBody;
     } else {
         o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                             (c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
@@ -809,7 +830,7 @@ void WorldImpl::updateChildOffsets(BodyState& b) {
         const unsigned version = co.PoseVersion();
         if (version == c->seenVersion) continue;
         c->seenVersion = version;
-        const btTransform local = ObjectPose(bo).inverse() * colliderWorldFrame(*c);
+        const btTransform local = colliderFrameIn(*c, bo);
         if (!nearlySame(local, c->localInBody)) {
             // A part of the body moved relative to it: the shape and centre of mass change.
             rebuildBody(b);
@@ -822,13 +843,12 @@ void WorldImpl::updateChildOffsets(BodyState& b) {
 void WorldImpl::placeTriggers(BodyState& b) {
     const btTransform bodyObject = b.body->getWorldTransform() * b.comLocalInverse;
     const int state = b.body->isActive() ? ACTIVE_TAG : ISLAND_SLEEPING;
-    const btTransform toBody = ObjectPose(b.owner->object()).inverse();
     for (ColliderState* t : b.triggers) {
         if (!t->inWorld) continue;
         Object& to = t->owner->object();
         if (to.PoseVersion() != t->seenVersion) {
             t->seenVersion = to.PoseVersion();
-            t->localInBody = toBody * colliderWorldFrame(*t);
+            t->localInBody = colliderFrameIn(*t, b.owner->object());
         }
         const btTransform placed = bodyObject * t->localInBody;
         t->object->setWorldTransform(placed);

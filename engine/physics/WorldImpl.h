@@ -120,6 +120,8 @@ private:
     int groupOf(int layer) const { return int(1u << (layer & 31)); }
     int maskOf(int layer) const { return int(layers.Row(layer)); }
     btTransform colliderWorldFrame(const ColliderState& c) const;
+    // The collider's shape frame in the frame of the object `bodyObject` (unscaled).
+    btTransform colliderFrameIn(const ColliderState& c, const Object& bodyObject) const;
     // Whether two colliders' shapes are still within the parting gap of the contact tracker.
     static bool collidersClose(const ColliderState& a, const ColliderState& b);
 
