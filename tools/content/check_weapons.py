@@ -265,7 +265,11 @@ def check_thrown(rep, w, tier, fields, meshes, heaviness_names):
             rep.check(0.35 * size.max() <= r <= 0.6 * size.max(), f"{name}: sphere radius {r} does not fit the mesh")
         elif c["type"] == "MeshCollider":
             rep.check(c.get("convex") is True, f"{name}: a rigid body needs a convex mesh collider")
-            rep.check(c.get("mesh") == mr[0].get("mesh"), f"{name}: mesh collider should use the render mesh")
+            pts = np.asarray(c.get("points", []), np.float64).reshape(-1, 3)
+            if rep.check(len(pts) >= 4, f"{name}: a convex collider needs its hull points"):
+                inside = bool(((pts >= lo - 2e-3) & (pts <= hi + 2e-3)).all())
+                cover = (pts.max(axis=0) - pts.min(axis=0)) / np.maximum(size, 1e-9)
+                rep.check(inside and bool((cover > 0.85).all()), f"{name}: collider points do not wrap the mesh")
     thrown, explosive = comps_of(root, "Thrown"), comps_of(root, "Explosive")
     if w.key in catalogue.EXPLOSIVES:
         if rep.check(len(explosive) == 1 and not thrown, f"{name}: explosive weapons carry Explosive (not Thrown)"):
@@ -347,6 +351,9 @@ def check_mesh(rep, name, m):
         d = np.einsum("ij,ij->i", fn, m.normals[tri[:, k]].astype(np.float64))
         if not rep.check(bool((d > 0.999).all()), f"{name}: not flat-shaded or wound against its normals"):
             break
+    corner_uvs = m.uvs[tri].astype(np.float64)
+    rep.check(bool((np.abs(corner_uvs - corner_uvs[:, :1]) < 1e-6).all()),
+              f"{name}: a triangle spans several swatches (its colour would smear)")
     uv = m.uvs.astype(np.float64) * pal.GRID
     off = np.abs(uv - np.floor(uv) - 0.5)
     rep.check(bool((off < 0.02).all()), f"{name}: uvs off swatch centres")

@@ -39,9 +39,10 @@ WEAPON_LAYER = 11
 UI_LAYER = 5
 MATERIAL = "materials/weaponMaterial"
 
-# How a ready weapon hangs in front of the thrower (who stands behind it, at -Z): turned
-# to show its face, a little to the side, top tipped towards the camera.
-HANG_YAW, HANG_PITCH = 200.0, -12.0
+# How a ready weapon hangs under the player: the player's camera looks along the player's -Z
+# at the spawn point, so the weapon's face (+Z) already looks at it; turned a little to the
+# side, top tipped towards the camera.
+HANG_YAW, HANG_PITCH = 20.0, 12.0
 # Shop cards: a 3/4 view for a card camera looking along +Z.
 SHOP_YAW, SHOP_PITCH = 215.0, -18.0
 
@@ -137,7 +138,28 @@ def _collider_shape(w, t, mesh):
     if w.collider == "sphere":
         # the ball inside the bounds, slightly generous so round things roll on their skin
         return {"type": "SphereCollider", "center": vec(c), "radius": r4(float(np.mean(size)) / 2 * 1.02)}
-    return {"type": "MeshCollider", "mesh": mesh_ref(w, t), "convex": True}
+    return {"type": "MeshCollider", "points": [vec3mm(p) for p in hull_points(mesh)], "convex": True}
+
+
+def vec3mm(p):
+    return [0 if round(float(x), 3) == 0 else round(float(x), 3) for x in p]
+
+
+def hull_points(mesh, most=24):
+    """The convex collider's points: corners of the mesh's hull, thinned to `most`: the
+    extremes along each axis, then repeatedly the corner farthest from those already taken
+    (deterministic)."""
+    corners = np.unique(np.round(gltf.hull(mesh.positions).positions.astype(np.float64), 4), axis=0)
+    if len(corners) <= most:
+        return corners
+    # the extremes along each axis first, so the collider keeps the mesh's full extent
+    chosen = sorted({int(f(corners[:, a])) for a in range(3) for f in (np.argmin, np.argmax)})
+    dist = np.min([np.linalg.norm(corners - corners[k], axis=1) for k in chosen], axis=0)
+    while len(chosen) < most:
+        k = int(np.argmax(dist))
+        chosen.append(k)
+        dist = np.minimum(dist, np.linalg.norm(corners - corners[k], axis=1))
+    return corners[sorted(chosen)]
 
 
 def particles(count, life, speed, size, gravity, start_colour, end_colour, size_over_life, drag, radius, additive):

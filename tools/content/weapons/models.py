@@ -281,13 +281,29 @@ def grenade(t):
     return merge(parts)
 
 
+def on_surface(m, direction, sink=0.3):
+    """Where a ray from the centre of a convex mesh along direction leaves it, and the face
+    normal there: a spot for a gem (sunk a little into the surface)."""
+    d = np.asarray(direction, float) / np.linalg.norm(direction)
+    tri = m.indices
+    p = m.positions.astype(float)
+    n = m.normals[tri[:, 0]].astype(float)
+    c = (p.min(axis=0) + p.max(axis=0)) / 2
+    dist = np.einsum("ij,ij->i", n, p[tri[:, 0]] - c)  # plane offsets from the centre
+    facing = n @ d
+    t = np.where(facing > 1e-6, dist / np.maximum(facing, 1e-6), np.inf)
+    k = int(np.argmin(t))
+    point = c + d * t[k]
+    return (tuple(point - n[k] * 0.004 * sink), tuple(n[k]))
+
+
 def checker_ball(r, a, b, rings=5, seg=8, squash=(1, 1, 1)):
     from lib import gltf
     m = gltf.sphere(r, rings, seg, U(a))
     tri = m.indices
     cen = m.positions[tri].astype(float).mean(axis=1)
     ang = (np.arctan2(cen[:, 0], cen[:, 2]) / (2 * math.pi)) % 1.0
-    k = np.floor(ang * seg + 0.5).astype(int)
+    k = np.floor(ang * seg + 1e-6).astype(int)  # both triangles of a quad fall in one segment
     lat = np.floor((np.arccos(np.clip(-cen[:, 1] / np.linalg.norm(cen, axis=1), -1, 1)) / math.pi) * rings).astype(int)
     odd = (k + lat) % 2 == 1
     for ti in np.nonzero(odd)[0]:
@@ -476,9 +492,9 @@ def spade(t):
 @weapon("Stone")
 def stone(t):
     rng = np.random.default_rng(7)
-    pts = rng.normal(size=(26, 3))
+    pts = rng.normal(size=(40, 3))
     pts /= np.linalg.norm(pts, axis=1, keepdims=True)
-    pts *= rng.uniform(0.85, 1.08, size=(26, 1))
+    pts *= rng.uniform(0.9, 1.05, size=(40, 1))
     pts *= (0.09, 0.062, 0.078)
     col = pick(t, ("stone", "stone_light", "stone_dark"), ("stone_light", "leaf_green", "stone"),
                ("gold", "gold_light", "gold_dark"))
@@ -488,8 +504,9 @@ def stone(t):
     m.uvs[m.normals[:, 1] < -0.6] = U(col[2])
     parts = [m]
     if t == 2:
-        parts += jewels([((0.0, 0.0, 0.08), "z"), ((0.06, 0.03, 0.045), (1, 0.5, 0.8))], 0.026, ("red", "blue"))
-        parts.append(sparkle(0.035, (0.07, 0.07, 0.03)))
+        parts += jewels([on_surface(m, d) for d in ((0.0, 0.1, 1.0), (1.0, 0.5, 0.8))], 0.026, ("red", "blue"))
+        top, _ = on_surface(m, (0.3, 1.0, 0.3))
+        parts.append(sparkle(0.03, (top[0] + 0.02, top[1] + 0.02, top[2])))
     return merge(parts)
 
 
@@ -572,11 +589,12 @@ def utensil(t):
 def watermelon(t):
     c = pick(t, ("melon_rind", "melon_rind_dark"), ("leaf_light", "melon_rind_dark"), ("gold", "gold_dark"))
     r = 0.13
-    body = segment_ball(r, [c[0], c[1]] * 5, rings=5, squash=(0.82, 0.82, 1.05), axis="x")
-    stem = path([(r * 1.0, 0, 0), (r * 1.08, 0.01, 0), (r * 1.1, 0.03, 0.0)], 0.007, "stem", 4)
+    # stripes run pole to pole along X, the long axis
+    body = segment_ball(r, [c[0], c[1]] * 5, rings=5, squash=(0.84, 1.06, 0.84), axis="x")
+    stem = path([(r * 1.03, 0, 0), (r * 1.1, 0.01, 0), (r * 1.13, 0.03, 0.0)], 0.007, "stem", 4)
     parts = [body, stem]
     if t == 2:
-        parts += jewels([((0, 0.0, r * 0.84), "z"), ((0, r * 0.84, 0), "y")], 0.022)
+        parts += jewels([((0, 0.0, r * 0.83), "z"), ((0, 0.0, -r * 0.83), "-z")], 0.022)
         parts += [crown(0.04, (0, r * 0.8, 0))]
     return merge(parts)
 

@@ -286,14 +286,15 @@ def main():
     pal.write_png(os.path.join(out_dir, "content-shop.png"),
                   grid_sheet(shop, 12, cell=(120, 120), label_h=22, title="SHOP DISPLAY MODELS"))
 
-    # The ready weapon as the thrower sees it: the template's own hang pose, camera behind and above.
+    # The ready weapon as the thrower sees it: the template's own hang pose under the player,
+    # whose camera sits on the player's +Z side, 13 degrees above, looking along -Z.
     ready = []
     for w in catalogue.WEAPONS:
         m = template_mesh(f"weapons/{w.file}_t0")
-        ready.append((w.key, render(m, palimg, (120, 120), view=(0, 0.35, -1),
+        ready.append((w.key, render(m, palimg, (120, 120), view=(0, 0.23, 1),
                                     bg=np.repeat(np.repeat(cell_bg((120, 120)), 2, 0), 2, 1))))
     pal.write_png(os.path.join(out_dir, "content-ready.png"),
-                  grid_sheet(ready, 12, cell=(120, 120), label_h=22, title="READY WEAPONS FROM BEHIND"))
+                  grid_sheet(ready, 12, cell=(120, 120), label_h=22, title="READY WEAPONS AS THE THROWER SEES THEM"))
 
     import textures  # noqa: E402
     pal.write_png(os.path.join(out_dir, "content-texture-sets.png"), textures.swatch_sheet())

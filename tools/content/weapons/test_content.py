@@ -227,6 +227,21 @@ class CheckTest(unittest.TestCase):
         self.edit("data/weapons.json", cut)
         self.expect_fault("shop weapons need three tiers")
 
+    def test_convex_collider_that_does_not_wrap_the_mesh(self):
+        def shrink(d):
+            d["root"]["components"][1]["points"] = [[x, y, z] for x in (0, 0.01) for y in (0, 0.01) for z in (0, 0.01)]
+        self.edit("templates/weapons/tire_t1.json", shrink)
+        self.expect_fault("collider points do not wrap the mesh")
+
+    def test_face_spanning_two_swatches(self):
+        rep = check_weapons.Report()
+        m = gltf.merge([gltf.box((0.2, 0.1, 0.1), uv=pal.uv("red")) for _ in range(4)])
+        check_weapons.check_mesh(rep, "ok", m)
+        self.assertEqual(rep.faults, [])
+        m.uvs[1] = pal.uv("blue")  # one corner of the first face points at another swatch
+        check_weapons.check_mesh(rep, "smeared", m)
+        self.assertTrue(any("spans several swatches" in f for f in rep.faults), rep.faults)
+
     def test_over_budget(self):
         with open(os.path.join(self.work, "meshes", "weapons", "padding.bin"), "wb") as fh:
             fh.write(b"\0" * 200_000)
