@@ -6,7 +6,8 @@
 //                                               [--suffix -tall] [--states lobby,hud,settings,...]
 //
 // States: lobby (level 12, two keys), hud (after the first tap: 12 objects left, 40 % destroyed,
-// a third key popping up), settings (the gear tapped), tutorial (level 1), ratings (level 6).
+// a third key popping up), settings (the gear tapped), tutorial (level 1), ratings (level 6),
+// debug (the hidden corner switch tapped; not in the default list).
 // Writes <out-dir>/ui-<state><suffix>.png. The game's code runs for real; only the shop, which
 // does not exist yet, is played by this tool (the coin number, the shop buttons on level 1).
 #include <SDL2/SDL.h>
@@ -215,6 +216,13 @@ std::vector<State> states() {
              l.run(1.1f);
          }},
         {"ratings", 5, 1, [=](Level& l) { l.run(settle); }},
+        {"debug", 11, 2,
+         [=](Level& l) {
+             l.run(settle);
+             l.tap(l.centreOf("DebugMenuButton"));
+             l.run(0.2f);
+             if (!l.find("DebugMenu")->ActiveSelf()) throw std::runtime_error("the corner did not open the debug menu");
+         }},
     };
 }
 

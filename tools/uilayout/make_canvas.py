@@ -254,7 +254,9 @@ def hud():
           "handleRect": ref("Hud/ProgressBar/Track/HandleArea/Handle")}],
         [node("Track", rect((0, 0.5), pivot=(0, 0.5), pos=(150, 0), size=(550, 46)),
               [rounded("#1E2A40CC", 23), outline(WHITE, 4), shadow(INK_SHADOW, (0, -5))],
-              [node("HandleArea", stretch((12, 12)), [], [handle])]),
+              [node("Goal", rect((0.9, 0), (0.9, 1), (0.5, 0.5), (0, 0), (6, -14)), [rounded("#FFFFFF80", 3)],
+                    comment="the level is won at 90 % of the bar"),
+               node("HandleArea", stretch((12, 12)), [], [handle])]),
          node("Badge", rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(178, 76)),
               [rounded(ORANGE, 38), outline(WHITE, 5), shadow(INK_SHADOW, (0, -5))],
               [label("LevelIndex", stretch((24, 0)), "关卡1", 40, WHITE, ink=ORANGE_DARK, ink_width=3, drop=False,
@@ -417,7 +419,7 @@ def backdrop():
     def frac(name, x0, y0, x1, y1, color, radius=0, children=()):
         return box(name, (x0, y0), (x1, y1), color, radius, children)
 
-    shade = [frac("Shade%d" % i, 0, 1 - 0.012 * (i + 1), 1, 1, "#00000008") for i in range(10)]
+    shade = [frac("Shade%d" % i, 0, 1 - 0.006 * (i + 1), 1, 1, "#00000005") for i in range(24)]
     planks = [frac("Plank%d" % i, 0, 0.05 + 0.055 * i, 1, 0.05 + 0.055 * i + 0.003, "#A87B4F80") for i in range(5)]
     books = []
     x = 0.60
