@@ -47,6 +47,10 @@ void BM_RoomFrame(benchmark::State& state) {
     const bool moving = state.range(1) != 0;
     std::vector<eng::MeshRenderer*> renderers;
     scene.FindAll(renderers);
+    // Shards too small to throw a visible shadow can be left out of the shadow map.
+    if (state.range(2) == 0)
+        for (eng::MeshRenderer* r : renderers)
+            if (r->object().name == "Shard") r->castShadows = false;
     for (auto _ : state) {
         if (moving)
             // Shards tumbling: every pose changes every frame.
@@ -66,7 +70,14 @@ void BM_RoomFrame(benchmark::State& state) {
         renderer.Screenshot(shot);
     }
 }
-BENCHMARK(BM_RoomFrame)->Args({0, 0})->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: shards, shards moving every frame, shards casting shadows.
+BENCHMARK(BM_RoomFrame)
+    ->Args({0, 0, 1})
+    ->Args({2000, 0, 1})
+    ->Args({2000, 1, 1})
+    ->Args({2000, 1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The CPU part of batching alone: 2,000 shards moved to world space and merged.
 void BM_BatchShards(benchmark::State& state) {
