@@ -705,8 +705,8 @@ void RenderDevice::PrepareOverlays(int w, int h) {
     current = nullptr;
 }
 
-Image RenderDevice::ReadPixels(int w, int h) const {
-    Image img;
+Picture RenderDevice::ReadPixels(int w, int h) const {
+    Picture img;
     if (w <= 0 || h <= 0) return img;
     img.width = w;
     img.height = h;

@@ -8,7 +8,7 @@
 
 #include "engine/render/BatchBuilder.h"
 #include "engine/render/Bounds.h"
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -35,7 +35,7 @@ public:
     void Render(Scene& scene, int width, int height, RenderStats& stats);
     // Leaves the GL state plain for the overlays (no depth test, no culling, full viewport).
     void PrepareOverlays(int width, int height);
-    Image ReadPixels(int width, int height) const;
+    Picture ReadPixels(int width, int height) const;
 
 private:
     enum class Surface { Lit, Room, Unlit };

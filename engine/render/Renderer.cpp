@@ -33,13 +33,13 @@ void Renderer::Render(Scene& scene, int width, int height) {
     for (const Overlay& o : overlays) o(width, height);
 }
 
-Image Renderer::ReadPixels() const {
-    if (!device) return Image{};
+Picture Renderer::ReadPixels() const {
+    if (!device) return Picture{};
     return device->ReadPixels(lastWidth, lastHeight);
 }
 
 bool Renderer::Screenshot(const std::string& path) const {
-    Image img = ReadPixels();
+    Picture img = ReadPixels();
     return !img.Empty() && img.SavePng(path);
 }
 

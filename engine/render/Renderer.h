@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 
 namespace eng {
 
@@ -58,7 +58,7 @@ public:
     void AddOverlay(Overlay overlay) { overlays.push_back(std::move(overlay)); }
 
     // The last rendered frame, rows from the top; empty for the null renderer.
-    Image ReadPixels() const;
+    Picture ReadPixels() const;
     // ReadPixels written as a PNG; false for the null renderer or when the file cannot be written.
     bool Screenshot(const std::string& path) const;
 

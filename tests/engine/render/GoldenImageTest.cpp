@@ -15,10 +15,10 @@ namespace {
 struct ImageDiff {
     double meanAbs = 0.0;       // mean absolute difference over all channels, 0..255
     double percentOff = 0.0;    // share of pixels with some channel off by more than the threshold
-    eng::Image picture;         // the differences, amplified, for a person to look at
+    eng::Picture picture;         // the differences, amplified, for a person to look at
 };
 
-ImageDiff compare(const eng::Image& a, const eng::Image& b, int threshold) {
+ImageDiff compare(const eng::Picture& a, const eng::Picture& b, int threshold) {
     ImageDiff d;
     d.picture.width = a.width;
     d.picture.height = a.height;
@@ -55,7 +55,7 @@ TEST(GoldenImage, RoomSceneMatchesTheGoldenPicture) {
     eng::Scene scene;
     testing_scene::BuildGoldenScene(scene);
     renderer.Render(scene, testing_gl::kWidth, testing_gl::kHeight);
-    eng::Image actual = renderer.ReadPixels();
+    eng::Picture actual = renderer.ReadPixels();
     ASSERT_EQ(actual.width, testing_gl::kWidth);
     ASSERT_EQ(actual.height, testing_gl::kHeight);
 
@@ -78,7 +78,7 @@ TEST(GoldenImage, RoomSceneMatchesTheGoldenPicture) {
         ASSERT_TRUE(actual.SavePng(golden.string()));
         GTEST_SKIP() << "wrote " << golden << "; look at it before committing";
     }
-    eng::Image expected = eng::Image::LoadPng(golden.string());
+    eng::Picture expected = eng::Picture::LoadPng(golden.string());
     ASSERT_FALSE(expected.Empty()) << "no golden picture at " << golden << " (run with SH_UPDATE_GOLDEN=1 to make it)";
     ASSERT_EQ(expected.width, actual.width);
     ASSERT_EQ(expected.height, actual.height);

@@ -97,7 +97,7 @@ protected:
     std::unique_ptr<eng::Renderer> renderer;
     std::unique_ptr<eng::Scene> scene;
     eng::Camera* camera = nullptr;
-    eng::Image image;
+    eng::Picture image;
 };
 
 TEST_F(RenderPixelTest, SharedMaterialChangesShowOnBothObjectsAndACopyOnOne) {
@@ -380,7 +380,7 @@ TEST_F(RenderPixelTest, ScreenshotWritesTheFrameTopRowFirst) {
     const auto path = std::filesystem::path(SH_BINARY_DIR) / "golden-out" / "screenshot_test.png";
     std::filesystem::create_directories(path.parent_path());
     ASSERT_TRUE(renderer->Screenshot(path.string()));
-    eng::Image saved = eng::Image::LoadPng(path.string());
+    eng::Picture saved = eng::Picture::LoadPng(path.string());
     ASSERT_EQ(saved.width, kWidth);
     ASSERT_EQ(saved.height, kHeight);
     EXPECT_EQ(saved.rgba, image.rgba);

@@ -6,7 +6,7 @@
 namespace eng {
 
 // An RGBA8 picture with rows from the top, as screenshots and golden images are stored.
-struct Image {
+struct Picture {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
@@ -16,7 +16,7 @@ struct Image {
     // Writes a PNG; false when the file cannot be written.
     bool SavePng(const std::string& path) const;
     // Reads a PNG (any channel count, converted to RGBA); empty when it cannot be read.
-    static Image LoadPng(const std::string& path);
+    static Picture LoadPng(const std::string& path);
 };
 
 }  // namespace eng
