@@ -41,14 +41,14 @@ constexpr float HullMargin = 0.004f;
 constexpr float SleepLinear = 0.8f;
 constexpr float SleepAngular = 1.0f;
 
-// The room: inside 4 × 4 m, 5 m high, walls 0.5 m thick.
+// The room: inside 4 × 4 m, 7 m high (the column of 2,000 shards reaches 5.7 m), walls 0.5 m thick.
 struct Slab {
     glm::vec3 centre;
     glm::vec3 size;
 };
 const Slab RoomSlabs[] = {
-    {{0, -0.25f, 0}, {5, 0.5f, 5}},   {{0, 5.25f, 0}, {5, 0.5f, 5}},   {{-2.25f, 2.5f, 0}, {0.5f, 5, 5}},
-    {{2.25f, 2.5f, 0}, {0.5f, 5, 5}}, {{0, 2.5f, -2.25f}, {5, 5, 0.5f}}, {{0, 2.5f, 2.25f}, {5, 5, 0.5f}},
+    {{0, -0.25f, 0}, {5, 0.5f, 5}},   {{0, 7.25f, 0}, {5, 0.5f, 5}},   {{-2.25f, 3.5f, 0}, {0.5f, 7, 5}},
+    {{2.25f, 3.5f, 0}, {0.5f, 7, 5}}, {{0, 3.5f, -2.25f}, {5, 7, 0.5f}}, {{0, 3.5f, 2.25f}, {5, 7, 0.5f}},
 };
 
 struct ShardSpec {
@@ -217,8 +217,10 @@ Timings RunRaw(const std::vector<ShardSpec>& shards) {
         const glm::quat q = glm::normalize(s.rotation);
         const btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), btVector3(s.position.x, s.position.y, s.position.z));
         b->setWorldTransform(pose);
-        // Bullet sweeps the bounds from here in the first step: it must be the start pose too.
+        // Bullet sweeps the bounds from here in the first step: it must be the start pose too; and
+        // the world inertia was made for the identity pose in the constructor.
         b->setInterpolationWorldTransform(pose);
+        b->updateInertiaTensor();
         b->setFriction(Friction);
         b->setRollingFriction(RollingFriction);
         b->setSpinningFriction(SpinningFriction);
