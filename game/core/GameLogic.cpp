@@ -172,6 +172,15 @@ void GameLogic::AddGoldThisLevel(float hitPointAmount) {
     eng::Trace::Event("coins", {{"this_level", CoinsThisLevel}, {"total", saveData.coins}});
 }
 
+// ----- rewards -----
+
+void GameLogic::addChestKey() {
+    // Not written to the file here: the key reaches the save when the level is left.
+    saveData.chestKeyCount += 1;
+    eng::Trace::Event("key", {{"count", saveData.chestKeyCount}});
+    if (InGameUI* ui = S::InGameUI()) ui->DisplayChestKey(saveData.chestKeyCount);
+}
+
 // ----- level end -----
 
 eng::Sequence GameLogic::EndGame() {

@@ -79,6 +79,10 @@ public:
     auto& OwnedCharacters() { return saveData.ownedCharacters; }
     WeaponKey SkinFillKey() const { return saveData.skinRewardWeapon; }
 
+    // ----- rewards -----
+    // One more chest key (a chest key broken in the room), shown on the HUD's key pop-up.
+    void AddChestKey() { addChestKey(); }
+
     // Where the save file lives; the data folder comes from the command line or the platform.
     static std::string SavePath();
     // Level the loaded save is switched to before start-up (the --level option); -1 = keep.
@@ -87,6 +91,7 @@ public:
 private:
     eng::Sequence loadNewLevel();
     void addProgress(float amount);
+    void addChestKey();
 
     float maxProgress = 0.0f;
     float currentProgress = 0.0f;
