@@ -43,7 +43,12 @@ void GameLogic::OnCreate() {
     S* registry = Get<S>();
     registry->Begin();
     Deserialize();
-    if (levelOverride >= 0) saveData.level = levelOverride;
+    // The chosen level switches the save once, for the level started first; the reload into the
+    // next level reads the raised level from the file like any other.
+    if (levelOverride >= 0) {
+        saveData.level = levelOverride;
+        levelOverride = -1;
+    }
     if (saveData.interstitialCounter < 0.0f) saveData.interstitialCounter = 0.0f;
     const int level = saveData.level;
     eng::Trace::Event("scene_loaded", {{"level", level}});

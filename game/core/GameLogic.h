@@ -85,7 +85,8 @@ public:
 
     // Where the save file lives; the data folder comes from the command line or the platform.
     static std::string SavePath();
-    // Level the loaded save is switched to before start-up (the --level option); -1 = keep.
+    // Level the loaded save is switched to at the next start-up (the --level option); -1 = keep.
+    // Used once: the start-up that applies it clears it.
     static inline int levelOverride = -1;
 
 private:
