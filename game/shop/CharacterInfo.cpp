@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
+#include "engine/render/Mesh.h"
 #include "game/core/S.h"
 
 void CharacterInfo::Reflect(eng::Fields<CharacterInfo>& f) {
@@ -12,7 +13,8 @@ void CharacterInfo::Reflect(eng::Fields<CharacterInfo>& f) {
         .Field("key", &CharacterInfo::key)
         .Field("inGamePrefab", &CharacterInfo::inGamePrefab)
         .Field("shopPrefab", &CharacterInfo::shopPrefab)
-        .Field("hats", &CharacterInfo::hats);
+        .Field("hats", &CharacterInfo::hats)
+        .Field("mesh", &CharacterInfo::mesh);
 }
 
 void CharacterShopSet::Reflect(eng::Fields<CharacterShopSet>& f) { f.Field("characters", &CharacterShopSet::characters); }
