@@ -60,10 +60,14 @@ std::vector<T*> allIn(Object* o) {
     return out;
 }
 
+// Triangles drawn at once: renderers shown when the room is built (hidden shards replace
+// their whole object only when it breaks).
 long triangles(Object* root) {
+    std::vector<MeshRenderer*> shown;
+    root->GetAllInChildren<MeshRenderer>(shown, false);
     long n = 0;
-    for (MeshRenderer* r : allIn<MeshRenderer>(root))
-        if (r->mesh) n += long(r->mesh->indices.size() / 3);
+    for (MeshRenderer* r : shown)
+        if (r->mesh && r->Enabled()) n += long(r->mesh->indices.size() / 3);
     return n;
 }
 }  // namespace
