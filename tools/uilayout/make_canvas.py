@@ -238,7 +238,8 @@ def lobby():
     shop = node("ShopButtons", stretch(), [],
                 [shop_button("CharacterShopButton", (0, 0), (0, 0), 44, "角色"),
                  shop_button("WeaponShopButton", (1, 0), (1, 0), -44, "武器")],
-                comment="the shop's two open buttons (character and weapon shop); behaviour comes with the shop")
+                active=False,
+                comment="the shop's two open buttons (character and weapon shop); hidden until the shop exists")
 
     return node("Lobby", stretch(), [], [indicator, keys, coins, settings, shop])
 
