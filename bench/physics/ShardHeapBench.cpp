@@ -119,10 +119,12 @@ void Report(benchmark::State& state, const Timings& t) {
 
 // ----- through our layer -----
 
-Timings RunLayer(const std::vector<ShardSpec>& shards) {
+Timings RunLayer(const std::vector<ShardSpec>& shards, bool shardsMeetShards) {
     Timings t;
     eng::PhysicsWorld world;
     eng::PhysicsWorld::SetCurrent(&world);
+    // The collision matrix as a lever: shards falling through each other onto the room.
+    if (!shardsMeetShards) world.SetLayersCollide(ShardLayer, ShardLayer, false);
     {
         eng::Scene scene;
         for (const Slab& s : RoomSlabs) {
@@ -256,19 +258,23 @@ void Append(Timings& into, const Timings& t) {
     into.positionHash = t.positionHash;
 }
 
-void BM_Heap(benchmark::State& state, bool layer) {
+enum class Run { Bullet, Layer, LayerNoShardPairs };
+
+void BM_Heap(benchmark::State& state, Run run) {
+    const bool layer = run != Run::Bullet;
     const int count = int(state.range(0));
     const std::vector<ShardSpec> shards = MakeShards(count);
     Timings all;
     for (auto _ : state) {
-        const Timings t = layer ? RunLayer(shards) : RunRaw(shards);
+        const Timings t = layer ? RunLayer(shards, run == Run::Layer) : RunRaw(shards);
         double total = 0.0;
         for (double ms : t.stepMs) total += ms;
         state.SetIterationTime(total / 1000.0);
         Append(all, t);
     }
     Report(state, all);
-    Append(layer ? layerResults[count] : rawResults[count], all);
+    if (run == Run::Bullet) Append(rawResults[count], all);
+    if (run == Run::Layer) Append(layerResults[count], all);
 }
 
 }  // namespace
@@ -276,11 +282,15 @@ void BM_Heap(benchmark::State& state, bool layer) {
 int main(int argc, char** argv) {
     for (int count : {250, 1000, 2000}) {
         // Raw first, then the layer, per size, so both see the machine in the same state.
-        benchmark::RegisterBenchmark("ShardHeap/Bullet", [](benchmark::State& s) { BM_Heap(s, false); })
+        benchmark::RegisterBenchmark("ShardHeap/Bullet", [](benchmark::State& s) { BM_Heap(s, Run::Bullet); })
             ->Arg(count)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("ShardHeap/Layer", [](benchmark::State& s) { BM_Heap(s, true); })
+        benchmark::RegisterBenchmark("ShardHeap/Layer", [](benchmark::State& s) { BM_Heap(s, Run::Layer); })
             ->Arg(count)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
+    // Not part of the comparison: what switching shard-shard collisions off buys.
+    for (int count : {1000, 2000})
+        benchmark::RegisterBenchmark("ShardHeap/LayerNoShardPairs", [](benchmark::State& s) { BM_Heap(s, Run::LayerNoShardPairs); })
+            ->Arg(count)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
