@@ -8,6 +8,14 @@
 #include "TestAssets.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectNode.h"
+#include "engine/ui/RegisterUI.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextOutline.h"
+#include "engine/ui/UIRenderer.h"
 
 namespace {
 
@@ -50,10 +58,42 @@ TEST(GoldenImage, RoomSceneMatchesTheGoldenPicture) {
     testing_assets::UseRenderTestAssets();
 
     eng::Renderer renderer;
-    // The UI toolkit's Chinese label and button of the full golden scene join here, as an
-    // overlay added with renderer.AddOverlay before the Render call.
     eng::Scene scene;
     testing_scene::BuildGoldenScene(scene);
+    // The HUD on top: a Chinese label with an outline and a rounded button with its caption.
+    eng::RegisterUIComponents();
+    eng::Object* canvas = scene.Create("Canvas");
+    canvas->Add<eng::Canvas>();
+    eng::Object* label = scene.Create("Label", canvas);
+    auto* labelRect = label->Add<eng::RectNode>();
+    labelRect->anchorMin = labelRect->anchorMax = {0.5f, 1.0f};
+    labelRect->pivot = {0.5f, 1.0f};
+    labelRect->anchoredPosition = {0.0f, -120.0f};
+    labelRect->sizeDelta = {900.0f, 140.0f};
+    auto* text = label->Add<eng::Text>();
+    text->text = "12件物品剩余";
+    text->fontSize = 96.0f;
+    text->alignment = eng::TextAnchor::MiddleCenter;
+    label->Add<eng::TextOutline>();
+    eng::Object* button = scene.Create("Button", canvas);
+    auto* buttonRect = button->Add<eng::RectNode>();
+    buttonRect->anchorMin = buttonRect->anchorMax = {0.5f, 0.0f};
+    buttonRect->pivot = {0.5f, 0.0f};
+    buttonRect->anchoredPosition = {0.0f, 160.0f};
+    buttonRect->sizeDelta = {520.0f, 170.0f};
+    auto* plate = button->Add<eng::Image>();
+    plate->type = eng::ImageType::Rounded;
+    plate->cornerRadius = 60.0f;
+    plate->color = eng::Color(1.0f, 0.55f, 0.15f, 1.0f);
+    button->Add<eng::Button>();
+    eng::Object* caption = scene.Create("Caption", button);
+    caption->Add<eng::RectNode>()->Fill();
+    auto* captionText = caption->Add<eng::Text>();
+    captionText->text = "继续";
+    captionText->fontSize = 80.0f;
+    captionText->alignment = eng::TextAnchor::MiddleCenter;
+    eng::UIRenderer ui;
+    renderer.AddOverlay([&](int w, int h) { ui.Draw(scene, w, h); });
     renderer.Render(scene, testing_gl::kWidth, testing_gl::kHeight);
     eng::Picture actual = renderer.ReadPixels();
     ASSERT_EQ(actual.width, testing_gl::kWidth);
