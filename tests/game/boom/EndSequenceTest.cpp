@@ -1,0 +1,152 @@
+// The house-exit markers: window and door positions in the scene's record, the object shown for
+// the run out of the house, and the exit volume that breaks whole breakables in its way.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "game/core/EndSequence.h"
+#include "game/core/GameLogic.h"
+#include "game/core/S.h"
+#include "game/destruction/Breakable.h"
+#include "game/level/EndObjectActivator.h"
+#include "game/level/EndSequenceCollider.h"
+#include "game/level/EndSequencePart.h"
+#include "game/ui/SoundManager.h"
+#include "tests/game/boom/BoomFixture.h"
+
+namespace {
+using nlohmann::json;
+
+// Remembers what entered its object's trigger volume.
+class TriggerLog : public eng::Component {
+    SH_COMPONENT(TriggerLog)
+public:
+    std::vector<std::string> entered;
+    void OnTrigger(eng::Collider& other) override { entered.push_back(other.object().name); }
+};
+
+class EndSequenceTest : public BoomFixture {
+protected:
+    // A marker as the templates author it, under a parent node at `parentAt`.
+    eng::Object* marker(const std::string& name, const char* piece, const glm::vec3& parentAt, const glm::vec3& localAt) {
+        eng::Template* t = MakeTemplate("boom/" + name, {{"name", name + "Parent"},
+                                                        {"children",
+                                                         {{{"name", name},
+                                                           {"position", {localAt.x, localAt.y, localAt.z}},
+                                                           {"components", {{{"type", "EndSequencePart"}, {"endSequencePiece", piece}}}}}}}});
+        return scene.Instantiate(*t, parentAt, glm::quat(1, 0, 0, 0))->Find(name);
+    }
+    eng::Object* activator(const std::string& name) {
+        eng::Template* t = MakeTemplate("boom/" + name, {{"name", name}, {"components", {{{"type", "EndObjectActivator"}}}}});
+        return scene.Instantiate(*t, {0, 0, -20}, glm::quat(1, 0, 0, 0));
+    }
+};
+
+TEST_F(EndSequenceTest, MarkersWriteTheWindowAndDoorAtTheirFixedHeights) {
+    ::EndSequence* record = S::EndSequence();
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->windowPositionSet);
+    struct Case {
+        const char* piece;
+        glm::vec3 worldAt;  // the marker's world position (parent at (1, 2, 3) plus its own)
+        bool windowSet;
+        glm::vec3 window;
+        glm::vec3 door;
+    };
+    const Case steps[] = {
+        // None writes nothing.
+        {"None", {5, 5, 5}, false, {0, 0, 0}, {0, 0, 0}},
+        // A door sets only the door, at height -1.
+        {"Door", {3, 0.5f, -20}, false, {0, 0, 0}, {3, -1, -20}},
+        // A window at height 0 and the flag.
+        {"Window", {3, 2.4f, -6}, true, {3, 0, -6}, {3, -1, -20}},
+        // A later window wins.
+        {"Window", {-4, 7, 8}, true, {-4, 0, 8}, {3, -1, -20}},
+        // A later door wins, the window stays.
+        {"Door", {9, 3, 1}, true, {-4, 0, 8}, {9, -1, 1}},
+    };
+    const glm::vec3 parentAt(1, 2, 3);
+    int index = 0;
+    for (const Case& c : steps) {
+        eng::Object* m = marker("Marker" + std::to_string(index), c.piece, parentAt, c.worldAt - parentAt);
+        ASSERT_EQ(m->Get<EndSequencePart>()->endSequencePiece,
+                  std::string(c.piece) == "Door" ? EndSequencePiece::Door
+                  : std::string(c.piece) == "Window" ? EndSequencePiece::Window
+                                                     : EndSequencePiece::None);
+        Run(1, kDt);  // its first frame
+        EXPECT_EQ(record->windowPositionSet, c.windowSet) << "step " << index;
+        EXPECT_EQ(record->windowPosition, c.window) << "step " << index;
+        EXPECT_EQ(record->doorPosition, c.door) << "step " << index;
+        ++index;
+    }
+}
+
+TEST_F(EndSequenceTest, ActivatorRegistersItsObjectAndHidesIt) {
+    ASSERT_EQ(S::LevelEndActivatable(), nullptr);
+    eng::Object* house = activator("NextHouse");
+    eng::Object* child = scene.Create("Roof", house);
+    Run(1, kDt);
+    EXPECT_EQ(S::LevelEndActivatable(), house);
+    EXPECT_FALSE(house->ActiveSelf()) << "hidden until the run";
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    // Shown for the run, it stays registered and does not hide itself again.
+    house->SetActive(true);
+    Run(2, kDt);
+    EXPECT_TRUE(house->ActiveSelf());
+    EXPECT_EQ(S::LevelEndActivatable(), house);
+    // The registration is class-wide: it goes when its object goes, never pointing into a dead scene.
+    scene.Destroy(house);
+    Run(1, kDt);
+    EXPECT_EQ(S::LevelEndActivatable(), nullptr);
+}
+
+TEST_F(EndSequenceTest, ExitVolumeBreaksWholeBreakablesInItsWayAndIgnoresEverythingElse) {
+    BuildFeedback();
+    SoundManager::SoundEnabled = true;
+    // A chair standing in the path, one already broken, and a body that is no breakable.
+    Piece chair;
+    chair.name = "Chair";
+    chair.hitpoints = 20.0f;
+    chair.at = {0, 0.5f, -3};
+    Piece brokenChair = chair;
+    brokenChair.name = "BrokenChair";
+    brokenChair.at = {0.6f, 0.5f, -5};
+    eng::Object* g = group("Room", BreakableType::Furniture, json::array({piece(chair), piece(brokenChair)}));
+    Breakable* whole = member(g, "Chair");
+    Breakable* broken = member(g, "BrokenChair");
+    broken->KillSelf();
+    eng::RigidBody* person = looseBody("Person", 13, {-0.6f, 0.5f, -7}, 0.2f);
+    Run(1, kDt);
+    ASSERT_EQ(breaksOf("BrokenChair"), 1);
+    const float progressBefore = logic->CurrentProgress();
+    trace.Clear();
+
+    // The house-exit volume moves along with the player's node, as on the run out of the house.
+    eng::Template* t = MakeTemplate("boom/exit", {{"name", "EndCollider"},
+                                                 {"components",
+                                                  {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 1, 0.5}}},
+                                                   {{"type", "EndSequenceCollider"}}}}});
+    eng::Object* player = node("Player", {0, 0.5f, 0});
+    auto* log = scene.Instantiate(*t, player)->Add<TriggerLog>();
+    for (int frame = 0; frame < 60; ++frame) {
+        player->Translate({0, 0, -0.15f});
+        Run(1, kDt);
+    }
+
+    EXPECT_TRUE(whole->crumbled) << "the volume ran through it";
+    EXPECT_EQ(breaksOf("Chair"), 1);
+    EXPECT_FLOAT_EQ(logic->CurrentProgress() - progressBefore, 20.0f) << "its worth is reported";
+    EXPECT_EQ(Sounds("furniture_").size(), 1u) << "it sounds like any break";
+    EXPECT_EQ(breaksOf("BrokenChair"), 0) << "a broken one is left alone";
+    EXPECT_NE(std::find(log->entered.begin(), log->entered.end(), "Person"), log->entered.end()) << "the person was reached";
+    EXPECT_TRUE(person->object().ActiveSelf()) << "what is not a breakable is ignored";
+    // A broken breakable reaching the volume anyway (its collider lists gathered earlier) stays broken once.
+    player->Find("EndCollider")->Get<EndSequenceCollider>()->OnTrigger(*broken->thisCollider);
+    EXPECT_EQ(breaksOf("BrokenChair"), 0);
+}
+}  // namespace
