@@ -1,0 +1,12 @@
+#!/bin/sh
+# Regenerates the committed content: weapons, textures and materials (if their generator is
+# here), then the house (furniture, objects, room shells, outsides, layouts, room data).
+# Same bytes on every run.  Then checks the house.
+set -e
+cd "$(dirname "$0")"
+PY=/usr/bin/python3
+if [ -f weapons/generate.py ]; then
+    "$PY" weapons/generate.py
+fi
+"$PY" rooms/generate.py
+"$PY" check_rooms.py
