@@ -26,6 +26,17 @@ class WorldImpl;
 //   4. sends the contact-begin and trigger-entry events of the step to the components, ordered by
 //      collider creation, after all simulation work is done (a handler may destroy or disable
 //      anything).
+//
+// Events. A pair of colliders begins touching when one of its contact points comes within 1 mm
+// (or overlaps) and it was not touching in the step before; it stays touching while the two
+// shapes' bounds, grown by Bullet's 2 cm contact margin, still overlap, so resting and rocking
+// bodies do not begin again. Each side hears of it on its collider's object and, if different,
+// on its body's object. Contact::impulse is the magnitude of the summed total impulse (normal
+// and both friction directions) of all the pair's points in that step, plus what speculative
+// contacts took out of the approach in the step just before; Contact::normal points from the
+// other collider towards this one; Contact::relativeVelocity is this side's velocity minus the
+// other's, at the start of the step. A pair with a trigger reports a trigger entry instead (to
+// both sides) and never pushes.
 class PhysicsWorld {
 public:
     PhysicsWorld();
