@@ -29,6 +29,19 @@ void AutoPlay::Attach(eng::Engine& engine) {
     o->Add<AutoPlay>()->script = engine.script;
 }
 
+void AutoPlay::sweep(glm::vec2 screen) {
+    // Nothing whole in view: swipe the view towards one end of its range, then back.
+    InGameUI* ui = S::InGameUI();
+    if (!ui || !script) return;
+    const float value = ui->CameraSliderValue();
+    if (value <= 0.02f) sweepRight = false;
+    if (value >= 0.98f) sweepRight = true;
+    // A swipe to the right lowers the slider, one to the left raises it.
+    const float dx = sweepRight ? 0.3f * screen.x : -0.3f * screen.x;
+    const glm::vec2 from{0.5f * screen.x - 0.5f * dx, 0.8f * script->screen.y};
+    script->AddSwipe(eng::Time::unscaledTime, from, from + glm::vec2(dx, 0.0f), 0.3);
+}
+
 void AutoPlay::OnUpdate() {
     if (eng::Time::unscaledTime < nextTap) return;
     nextTap = eng::Time::unscaledTime + interval;
@@ -45,7 +58,10 @@ void AutoPlay::OnUpdate() {
         if (p.z <= 0.0f || p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) continue;
         targets.push_back({p.x, p.y});
     }
-    if (targets.empty()) return;
+    if (targets.empty()) {
+        sweep(screen);
+        return;
+    }
     glm::vec2 t = targets[size_t(eng::Random::Range(0, int(targets.size())))];
     if (S::InGameUI() && script) {
         // Script positions are top-left based.

@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/vec2.hpp>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Reflect.h"
 
@@ -22,6 +24,9 @@ public:
     void OnUpdate() override;
 
 private:
+    void sweep(glm::vec2 screen);
+
     eng::Script* script = nullptr;
+    bool sweepRight = true;
     double nextTap = 1.5;  // let the lobby fade in first
 };
