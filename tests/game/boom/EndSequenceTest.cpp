@@ -33,12 +33,12 @@ public:
 class EndSequenceTest : public BoomFixture {
 protected:
     // A marker as the templates author it, under a parent node at `parentAt`.
-    eng::Object* marker(const std::string& name, const char* piece, const glm::vec3& parentAt, const glm::vec3& localAt) {
+    eng::Object* marker(const std::string& name, EndSequencePiece piece, const glm::vec3& parentAt, const glm::vec3& localAt) {
         eng::Template* t = MakeTemplate("boom/" + name, {{"name", name + "Parent"},
                                                         {"children",
                                                          {{{"name", name},
                                                            {"position", {localAt.x, localAt.y, localAt.z}},
-                                                           {"components", {{{"type", "EndSequencePart"}, {"endSequencePiece", piece}}}}}}}});
+                                                           {"components", {{{"type", "EndSequencePart"}, {"endSequencePiece", eng::EnumName(piece)}}}}}}}});
         return scene.Instantiate(*t, parentAt, glm::quat(1, 0, 0, 0))->Find(name);
     }
     eng::Object* activator(const std::string& name) {
@@ -52,7 +52,7 @@ TEST_F(EndSequenceTest, MarkersWriteTheWindowAndDoorAtTheirFixedHeights) {
     ASSERT_NE(record, nullptr);
     EXPECT_FALSE(record->windowPositionSet);
     struct Case {
-        const char* piece;
+        EndSequencePiece piece;
         glm::vec3 worldAt;  // the marker's world position (parent at (1, 2, 3) plus its own)
         bool windowSet;
         glm::vec3 window;
@@ -60,24 +60,21 @@ TEST_F(EndSequenceTest, MarkersWriteTheWindowAndDoorAtTheirFixedHeights) {
     };
     const Case steps[] = {
         // None writes nothing.
-        {"None", {5, 5, 5}, false, {0, 0, 0}, {0, 0, 0}},
+        {EndSequencePiece::None, {5, 5, 5}, false, {0, 0, 0}, {0, 0, 0}},
         // A door sets only the door, at height -1.
-        {"Door", {3, 0.5f, -20}, false, {0, 0, 0}, {3, -1, -20}},
+        {EndSequencePiece::Door, {3, 0.5f, -20}, false, {0, 0, 0}, {3, -1, -20}},
         // A window at height 0 and the flag.
-        {"Window", {3, 2.4f, -6}, true, {3, 0, -6}, {3, -1, -20}},
+        {EndSequencePiece::Window, {3, 2.4f, -6}, true, {3, 0, -6}, {3, -1, -20}},
         // A later window wins.
-        {"Window", {-4, 7, 8}, true, {-4, 0, 8}, {3, -1, -20}},
+        {EndSequencePiece::Window, {-4, 7, 8}, true, {-4, 0, 8}, {3, -1, -20}},
         // A later door wins, the window stays.
-        {"Door", {9, 3, 1}, true, {-4, 0, 8}, {9, -1, 1}},
+        {EndSequencePiece::Door, {9, 3, 1}, true, {-4, 0, 8}, {9, -1, 1}},
     };
     const glm::vec3 parentAt(1, 2, 3);
     int index = 0;
     for (const Case& c : steps) {
         eng::Object* m = marker("Marker" + std::to_string(index), c.piece, parentAt, c.worldAt - parentAt);
-        ASSERT_EQ(m->Get<EndSequencePart>()->endSequencePiece,
-                  std::string(c.piece) == "Door" ? EndSequencePiece::Door
-                  : std::string(c.piece) == "Window" ? EndSequencePiece::Window
-                                                     : EndSequencePiece::None);
+        ASSERT_EQ(m->Get<EndSequencePart>()->endSequencePiece, c.piece) << "read from the template by name";
         Run(1, kDt);  // its first frame
         EXPECT_EQ(record->windowPositionSet, c.windowSet) << "step " << index;
         EXPECT_EQ(record->windowPosition, c.window) << "step " << index;

@@ -85,10 +85,13 @@ TEST_F(ExplosiveTest, FuseIsLitByTheFirstContactAndALaterContactDoesNotRestartIt
     struct Case {
         float timer;
         int secondContactFrame;  // a further contact while the fuse burns (0: none)
+        bool remain;             // a weapon that stays after its blast could go off again
     };
-    for (Case c : {Case{0.5f, 0}, Case{0.5f, 15}, Case{2.0f, 60}, Case{2.0f, 119}}) {
+    for (Case c : {Case{0.5f, 0, false}, Case{0.5f, 15, false}, Case{0.5f, 15, true}, Case{2.0f, 60, true},
+                   Case{2.0f, 119, false}, Case{2.0f, 119, true}}) {
         Weapon w;
         w.timer = c.timer;
+        w.remain = c.remain;
         Explosive* e = bomb(w, {0, 1, 0});
         Run(1, kDt);
         trace.Clear();
@@ -105,7 +108,8 @@ TEST_F(ExplosiveTest, FuseIsLitByTheFirstContactAndALaterContactDoesNotRestartIt
         Run(int(3.0f / kDt), kDt);
         hit(e->object(), 2.0f);  // a contact after the blast lights nothing either
         Run(int(3.0f / kDt), kDt);
-        EXPECT_EQ(trace.Named("explosion").size(), 1u) << "explodes once";
+        EXPECT_EQ(trace.Named("explosion").size(), 1u) << "explodes once; remains " << c.remain;
+        EXPECT_EQ(e->object().ActiveSelf(), c.remain);
         scene.Destroy(&e->object());
     }
 }
