@@ -32,6 +32,10 @@ public:
     // and fades set this to cover the notch as well.
     bool ignoreSafeArea = false;
 
+    // The object's local position follows the layout from the start, so code that reads or
+    // moves it before the first frame (a tween, an animation's rest position) sees the real place.
+    void OnCreate() override { Frame(); }
+
     static void Reflect(Fields<RectNode>& f) {
         f.Field("anchorMin", &RectNode::anchorMin)
             .Field("anchorMax", &RectNode::anchorMax)
