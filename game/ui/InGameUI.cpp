@@ -114,6 +114,10 @@ eng::Sequence InGameUI::begin() {
     // The level-end screens prepare themselves here once they exist.
     const int lv = level();
     if (lv + 1 == 1) show(lobbyCoins, false);
+    // The shop keeps the coin display up to date once it exists; until then the lobby shows the balance.
+    if (lobbyCoins && S::GameLogic())
+        if (eng::Object* coinText = lobbyCoins->Find("CoinText"))
+            if (auto* t = coinText->Get<eng::Text>()) t->SetText(std::to_string(S::GameLogic()->Coins()));
     if (lv + 1 > 2) {
         if (lobbyKeys) {
             lobbyKeys->ResetKeyScale();
