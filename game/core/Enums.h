@@ -1,5 +1,5 @@
 #pragma once
-// The game's shared enumerations (Part 1.2): 32-bit, values consecutive from 0 in the order
+// The game's shared enumerations: 32-bit, values consecutive from 0 in the order
 // listed. Each has its name table (SH_ENUM) so that data files and tools can name values.
 #include <cstdint>
 

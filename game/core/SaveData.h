@@ -1,5 +1,5 @@
 #pragma once
-// The persistent player record (Part 1.2). Fields in declaration order, which is also the order
+// The persistent player record. Fields in declaration order, which is also the order
 // of the members in the save file. Lists are eng::NetList so that they carry the capacity and
 // modification counter that the file records, as the game's C# List<T> did.
 #include <cstdint>

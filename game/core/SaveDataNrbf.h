@@ -1,5 +1,5 @@
 #pragma once
-// SaveData <-> MS-NRBF (Part 1.2): the object graph the game's C# BinaryFormatter wrote, in the
+// SaveData <-> MS-NRBF: the object graph the game's C# BinaryFormatter wrote, in the
 // same record forms, ids and order, so that our files and the platform's are byte for byte alike.
 //
 // The stream holds: class SaveData (library of the game's code) with its 18 members in order;

@@ -15,7 +15,7 @@ SaveData FirstLaunchSaveData(const SkinFillPicker& pickSkinFill) {
     for (WeaponKey k : {WeaponKey::Anvil, WeaponKey::Ball, WeaponKey::Bomb, WeaponKey::Boot, WeaponKey::Brick,
                         WeaponKey::Clock, WeaponKey::CRT, WeaponKey::Dynamite, WeaponKey::Fireworks})
         s.ownedWeapons.Add(OwnedWeapon{k, 0});
-    // pickNewSkinFillReward (Part 1.4): the bar restarts and a weapon not yet owned is promised.
+    // pickNewSkinFillReward: the bar restarts and a weapon not yet owned is promised.
     s.skinProgress = 0;
     if (pickSkinFill)
         if (std::optional<WeaponKey> k = pickSkinFill(s)) s.skinRewardWeapon = *k;

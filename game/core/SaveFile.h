@@ -1,7 +1,7 @@
 #pragma once
-// The save file (Part 1.2): where it lives, first-launch defaults, Deserialize and Serialize.
+// The save file: where it lives, first-launch defaults, Deserialize and Serialize.
 //
-// Mended against the Part (see the spec notes): a save is written to a temporary file that is
+// Safe against crashes and bad files: a save is written to a temporary file that is
 // flushed, synced and renamed over the old one, so a crash never leaves half a file; and a save
 // that exists but cannot be loaded is kept aside ("SaveData.dat.corrupt-YYYYMMDD-HHMMSS"), never
 // overwritten or deleted, and the game goes on with first-launch defaults.
@@ -22,7 +22,7 @@ using eng::SetDataFolderOverride;
 // dataFolder + "/SaveData.dat"
 std::string SaveFilePath(const std::string& dataFolder);
 
-// The skin-fill draw of first launch (PickWeaponReward(SkinFillReward) of Part 8.1): a skin-fill
+// The skin-fill draw of first launch (PickWeaponReward(SkinFillReward) of the catalogue): a skin-fill
 // weapon not in the record's ownedWeapons, or nullopt when none is left.
 using SkinFillPicker = std::function<std::optional<WeaponKey>(const SaveData&)>;
 

@@ -121,7 +121,7 @@ public static class SaveTool {
             s.charactersUnlockableByAd = ListOp(s.charactersUnlockableByAd, w, x => (CharacterKey)Int(x[2]));
             return;
         }
-        throw new Exception("bad spec line: " + line);
+        throw new Exception("bad recipe line: " + line);
     }
 
     static List<T> ListOp<T>(List<T> list, string[] w, Func<string[], T> item) {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <random>
 
-#include "SaveSpec.h"
+#include "SaveRecipe.h"
 #include "engine/files/NrbfReader.h"
 #include "engine/files/NrbfWriter.h"
 #include "game/core/SaveDataNrbf.h"

@@ -11,7 +11,7 @@
 #include <random>
 #include <thread>
 
-#include "SaveSpec.h"
+#include "SaveRecipe.h"
 #include "game/core/SaveDataNrbf.h"
 #include "game/core/SaveFile.h"
 

@@ -1,12 +1,12 @@
 // The committed Mono-written fixtures (tests/mono/fixtures, made by tests/mono/make-fixtures):
-// our reader gives each the values of its spec, and our writer gives back its exact bytes. Runs
+// our reader gives each the values of its recipe, and our writer gives back its exact bytes. Runs
 // without Mono, so it also guards the reader where Mono is not installed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "SaveSpec.h"
+#include "SaveRecipe.h"
 #include "game/core/SaveDataNrbf.h"
 
 using namespace savetest;
@@ -29,15 +29,15 @@ TEST(MonoFixtures, ReadAndRewriteByteForByte) {
         std::string name = e.path().stem().string();
         SCOPED_TRACE(name);
         std::vector<uint8_t> bytes = ReadBytes(e.path().string());
-        std::vector<std::string> spec = Lines(dir + "/" + name + ".spec");
-        ASSERT_FALSE(spec.empty());
+        std::vector<std::string> recipe = Lines(dir + "/" + name + ".recipe");
+        ASSERT_FALSE(recipe.empty());
         if (name.rfind("refused-", 0) == 0) {
             EXPECT_THROW(SaveDataFromBytes(bytes), SaveDataError);
             ++checked;
             continue;
         }
         SaveData read = SaveDataFromBytes(bytes);
-        EXPECT_EQ(Dump(read), Dump(BuildFromSpec(spec)));
+        EXPECT_EQ(Dump(read), Dump(BuildFromRecipe(recipe)));
         std::string library = name.rfind("long-", 0) == 0 ? Mono::LongLibrary() : kGameLibrary;
         std::vector<uint8_t> again = SaveDataToBytes(read, library);
         EXPECT_TRUE(again == bytes) << FirstDifference(again, bytes);

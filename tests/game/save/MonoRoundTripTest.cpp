@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <random>
 
-#include "SaveSpec.h"
+#include "SaveRecipe.h"
 #include "game/core/SaveDataNrbf.h"
 #include "game/core/SaveFile.h"
 
@@ -88,7 +88,7 @@ std::vector<Case> Cases() {
     std::vector<Case> cases;
     // First launch as the game creates it (a skin-fill weapon drawn).
     SaveData first = FirstLaunchSaveData([](const SaveData&) { return WeaponKey::Grenade; });
-    cases.push_back({"first_launch", SpecOf(first)});
+    cases.push_back({"first_launch", RecipeOf(first)});
     // Absent ad lists with empty owned lists; and the owned lists empty but grown before.
     cases.push_back({"absent_lists", {"ownedCharacters new", "ownedWeapons new", "level 3"}});
     // Empty lists: List<T>() shares one static empty array per element type.
@@ -125,7 +125,7 @@ std::vector<Case> Cases() {
                       "weaponsUnlockableByAd add 21", "weaponsUnlockableByAd clear"}});
     cases.push_back({"all_weapons_and_characters", AllWeaponsAndCharacters()});
     cases.push_back({"long_library_all", AllWeaponsAndCharacters(), true});
-    cases.push_back({"long_library_first_launch", SpecOf(first), true});
+    cases.push_back({"long_library_first_launch", RecipeOf(first), true});
     // Floats: NaNs (quiet, payload, signalling), -0, subnormals, infinities.
     cases.push_back({"floats_nan",
                      {"ownedCharacters new", "ownedWeapons new", "interstitialCounter 0x7fc00000", "skinProgress 0xffc12345"}});
@@ -168,7 +168,7 @@ protected:
         std::vector<std::pair<std::string, std::vector<std::string>>> jobs[2];
         std::vector<std::string> ours[2];
         for (Case& c : Cases()) {
-            Result r{c, BuildFromSpec(c.ops), {}, dir + "/" + c.name + ".ours.dat", dir + "/" + c.name + ".mono.dat"};
+            Result r{c, BuildFromRecipe(c.ops), {}, dir + "/" + c.name + ".ours.dat", dir + "/" + c.name + ".mono.dat"};
             r.ourBytes = SaveDataToBytes(r.ours, c.longLibrary ? Mono::LongLibrary() : kGameLibrary);
             WriteBytes(r.ourFile, r.ourBytes);
             jobs[c.longLibrary].push_back({r.monoFile, c.ops});
@@ -243,7 +243,7 @@ TEST_F(MonoRoundTrip, ReaderIgnoresLibraryName) {
 TEST_F(MonoRoundTrip, LongLibraryNeedsTwoByteLengths) {
     std::string listName = "System.Collections.Generic.List`1[[CharacterKey, " + Mono::LongLibrary() + "]]";
     ASSERT_GE(listName.size(), 128u);
-    SaveData s = BuildFromSpec({"ownedCharacters new", "ownedWeapons new"});
+    SaveData s = BuildFromRecipe({"ownedCharacters new", "ownedWeapons new"});
     std::vector<uint8_t> bytes = SaveDataToBytes(s, Mono::LongLibrary());
     std::string text(bytes.begin(), bytes.end());
     size_t at = text.find(listName);

@@ -1,11 +1,11 @@
-// The save file of Part 1.2 with its mends: first-launch content, repairs of absent lists, the
+// The save file with its mends: first-launch content, repairs of absent lists, the
 // Deserialize sequence, atomic writes and the quarantine of a save that does not load.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "SaveSpec.h"
+#include "SaveRecipe.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/files/Files.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "SaveSpec.h"
+#include "SaveRecipe.h"
 #include "game/core/SaveDataJson.h"
 #include "game/core/SaveDataNrbf.h"
 #include "game/core/SaveFile.h"
@@ -51,8 +51,8 @@ TEST(SaveTool, DumpPrintsJsonWithNames) {
 
 // dump | write gives back the very same file for records built by adding, whatever the floats.
 TEST(SaveTool, DumpThenWriteRoundTrips) {
-    std::vector<std::vector<std::string>> specs = {
-        SpecOf(FirstLaunchSaveData()),
+    std::vector<std::vector<std::string>> recipes = {
+        RecipeOf(FirstLaunchSaveData()),
         {"ownedCharacters new", "ownedCharacters add 23", "ownedWeapons new", "ownedWeapons add 44 2",
          "weaponsUnlockableByAd new", "charactersUnlockableByAd new", "charactersUnlockableByAd add 3",
          "interstitialCounter 0x3dcccccd", "skinProgress 0x00000001", "coins -2147483648", "level 2147483647"},
@@ -61,10 +61,10 @@ TEST(SaveTool, DumpThenWriteRoundTrips) {
         {"ownedCharacters new", "ownedWeapons new", "interstitialCounter 0x7f7fffff", "skinProgress 0x00800000"},
     };
     std::string dir = TempFolder("tool-roundtrip");
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < recipes.size(); ++i) {
         SCOPED_TRACE(i);
         std::string a = dir + "/a" + std::to_string(i) + ".dat", b = dir + "/b" + std::to_string(i) + ".dat";
-        WriteBytes(a, SaveDataToBytes(BuildFromSpec(specs[i])));
+        WriteBytes(a, SaveDataToBytes(BuildFromRecipe(recipes[i])));
         ToolRun dump = Tool("dump '" + a + "'");
         ASSERT_EQ(dump.status, 0) << dump.out;
         ToolRun write = Tool("write '" + b + "'", dump.out);

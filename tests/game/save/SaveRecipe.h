@@ -1,5 +1,5 @@
 #pragma once
-// The text forms shared with tests/mono/SaveTool.cs: a spec (operations that build a SaveData,
+// The text forms shared with tests/mono/SaveTool.cs: a recipe (operations that build a SaveData,
 // applied in order) and a dump (every field, lists with capacity, size, version and all slots).
 // Both sides implement them the same way, so a dump from Mono and one from us compare as text.
 #include <map>
@@ -10,16 +10,16 @@
 
 namespace savetest {
 
-// Applies spec lines to a default SaveData (as `new SaveData()` in C#, except that our two owned
+// Applies recipe lines to a default SaveData (as `new SaveData()` in C#, except that our two owned
 // lists exist from the start). Throws std::runtime_error for lines we cannot represent (a null
 // owned list).
-SaveData BuildFromSpec(const std::vector<std::string>& ops);
+SaveData BuildFromRecipe(const std::vector<std::string>& ops);
 
 // The dump of SaveTool.exe's `read` for this record.
 std::string Dump(const SaveData& s);
 
-// Spec lines that rebuild exactly this record (lists by their elements, added one by one).
-std::vector<std::string> SpecOf(const SaveData& s);
+// Recipe lines that rebuild exactly this record (lists by their elements, added one by one).
+std::vector<std::string> RecipeOf(const SaveData& s);
 
 std::string FloatBits(float f);
 
@@ -29,7 +29,7 @@ class Mono {
 public:
     // The compiled helper for the normal or the long library name; empty when not built.
     static std::string Tool(bool longLibrary);
-    // Writes each (output file, spec lines) with Mono's BinaryFormatter. Returns false and fills
+    // Writes each (output file, recipe lines) with Mono's BinaryFormatter. Returns false and fills
     // *error on failure.
     static bool Write(bool longLibrary, const std::vector<std::pair<std::string, std::vector<std::string>>>& jobs,
                       std::string* error);

@@ -1,4 +1,4 @@
-#include "SaveSpec.h"
+#include "SaveRecipe.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ std::string FloatBits(float f) {
     return buf;
 }
 
-SaveData BuildFromSpec(const std::vector<std::string>& ops) {
+SaveData BuildFromRecipe(const std::vector<std::string>& ops) {
     SaveData s;
     auto character = [](const std::vector<std::string>& w) { return CharacterKey(Int(w.at(2))); };
     auto weaponKey = [](const std::vector<std::string>& w) { return WeaponKey(Int(w.at(2))); };
@@ -112,7 +112,7 @@ SaveData BuildFromSpec(const std::vector<std::string>& ops) {
             else ListOp(s.ownedWeapons, w, weapon);
         } else if (f == "weaponsUnlockableByAd") OptionalListOp(s.weaponsUnlockableByAd, w, weaponKey);
         else if (f == "charactersUnlockableByAd") OptionalListOp(s.charactersUnlockableByAd, w, character);
-        else throw std::runtime_error("bad spec line: " + line);
+        else throw std::runtime_error("bad recipe line: " + line);
     }
     return s;
 }
@@ -143,7 +143,7 @@ std::string Dump(const SaveData& s) {
     return d;
 }
 
-std::vector<std::string> SpecOf(const SaveData& s) {
+std::vector<std::string> RecipeOf(const SaveData& s) {
     std::vector<std::string> ops;
     auto put = [&](const std::string& f, const std::string& v) { ops.push_back(f + " " + v); };
     put("level", std::to_string(s.level));
@@ -205,10 +205,10 @@ bool Mono::Write(bool longLibrary, const std::vector<std::pair<std::string, std:
     if (!Prepare(longLibrary, error)) return false;
     std::string cmd = std::string(SH_MONO) + " " + Tool(longLibrary) + " write";
     for (auto& [out, ops] : jobs) {
-        std::string spec = out + ".spec";
-        std::ofstream f(spec);
+        std::string recipe = out + ".recipe";
+        std::ofstream f(recipe);
         for (auto& l : ops) f << l << "\n";
-        cmd += " '" + out + "' '" + spec + "'";
+        cmd += " '" + out + "' '" + recipe + "'";
     }
     std::string output;
     int rc = RunCommand(cmd + " 2>&1", &output);
