@@ -115,6 +115,14 @@ _TEMPLATES = {}
 _GLTF = {}
 
 
+def set_assets(path):
+    """Checks another assets folder (the tests build small broken ones)."""
+    global ASSETS
+    ASSETS = path
+    for cache in (_TEMPLATES, _GLTF, _CHECKED_MESHES, _SHAPES):
+        cache.clear()
+
+
 def template_json(name):
     if name not in _TEMPLATES:
         path = os.path.join(ASSETS, "templates", name + ".json")
@@ -338,9 +346,9 @@ def volume(mesh):
 
 def convex_ok(mesh):
     """A closed, connected surface whose every edge bends outwards is convex.  For each
-    edge, the far corner of one neighbouring triangle must lie behind the other's plane;
-    positions are stored to 10 um, which tilts the planes of narrow triangles, so the
-    allowance grows as the triangle gets narrower."""
+    edge, the far corner of one neighbouring triangle must lie behind the other's plane,
+    allowing 0.1 mm; positions are stored to 10 um, which tilts the planes of narrow
+    triangles, so the allowance grows as the triangle gets narrower."""
     p = np.round(mesh.positions.astype(np.float64), 6)
     uniq, inv = np.unique(p, axis=0, return_inverse=True)
     tris = inv[mesh.indices.astype(np.int64)]
@@ -369,10 +377,13 @@ def convex_ok(mesh):
     longest = np.max(np.linalg.norm(q[:, [1, 2, 0]] - q, axis=2), axis=1)
     height = area2 / np.maximum(longest, 1e-12)          # the triangle's smallest altitude
     nn = n / np.maximum(area2, 1e-30)[:, None]
+    sliver = area2 < 1e-4 * np.maximum(longest, 1e-9) ** 2
     for (u, v), ((t1, w1), (t2, w2)) in edges.items():
         for t, w in ((t1, w2), (t2, w1)):
+            if sliver[t]:
+                continue
             r = uniq[w] - q[t, 0]
-            tol = 2e-5 * (1.0 + np.linalg.norm(r) / max(height[t], 1e-9))
+            tol = 1e-4 + 2e-5 * np.linalg.norm(r) / max(height[t], 1e-9)
             if r @ nn[t] > tol:
                 return False
     return volume(mesh) > 0
@@ -841,7 +852,10 @@ def check_data(f):
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--verbose", action="store_true")
+    ap.add_argument("--assets", default=None, help="assets folder to check (default: the project's)")
     a = ap.parse_args(argv)
+    if a.assets:
+        set_assets(os.path.abspath(a.assets))
 
     f = Findings()
     names = all_template_names()

@@ -68,11 +68,20 @@ def resolve_node(n):
     return n
 
 
-def walk(n, parent=np.eye(4), active=True, out=None):
+def walk(n, parent=np.eye(4), active=True, out=None, state="whole", rng=None):
+    """(world matrix, mesh, material, drawn, casts shadows) of every renderer under n.
+    state "cracked" draws the breakables' shard visuals (turned a few degrees, as the game
+    does) instead of their solid look, "shards" their loose shards pushed apart a little."""
     n = resolve_node(n)
     if out is None:
         out = []
+    if rng is None:
+        rng = np.random.default_rng(1)
     act = active and n.get("active", True)
+    names = [c.get("name") for c in n.get("children", [])]
+    broken = state != "whole" and "Cracks" in names
+    if state == "cracked" and n.get("name", "").startswith("C") and n.get("_crack"):
+        act = active
     m = np.eye(4)
     m[:3, :3] = quat_from(n.get("rotation"))
     sc = n.get("scale", 1.0)
@@ -81,9 +90,20 @@ def walk(n, parent=np.eye(4), active=True, out=None):
     world = parent @ m
     for c in n.get("components", []):
         if c["type"] == "MeshRenderer":
-            out.append((world, c["mesh"], c["material"], act, c.get("castShadows", True)))
+            out.append((world, c["mesh"], c["material"], act and not broken, c.get("castShadows", True)))
     for ch in n.get("children", []):
-        walk(ch, world, act, out)
+        if broken and ch.get("name") in ("Cracks", "Shards"):
+            show = (state == "cracked") == (ch["name"] == "Cracks")
+            for piece in ch.get("children", []):
+                q = dict(piece)
+                q["active"] = show
+                if show and state == "cracked":
+                    q["rotation"] = {"euler": [float(x) for x in rng.integers(-3, 3, 3)]}
+                if show and state == "shards":
+                    q["position"] = [float(x) * 1.18 for x in piece["position"]]
+                walk(q, world, active and show, out, state, rng)
+            continue
+        walk(ch, world, act, out, state, rng)
     return out
 
 
@@ -423,9 +443,8 @@ def tutorial_items(level_number):
     return items, (t["room"], t["itemCombination"])
 
 
-def piece_items(name):
-    items = walk({"template": name, "name": "Piece"})
-    return items
+def piece_items(name, state="whole"):
+    return walk({"template": name, "name": "Piece"}, state=state)
 
 
 def floor_items():
@@ -447,6 +466,8 @@ def main(argv=None):
     ap.add_argument("--ss", type=int, default=2, help="supersampling factor")
     ap.add_argument("--size", default=f"{W}x{H}")
     ap.add_argument("--no-shadows", action="store_true")
+    ap.add_argument("--state", choices=["whole", "cracked", "shards"], default="whole",
+                    help="piece mode: the solid look, the cracked look, or the loose shards pushed apart")
     ap.add_argument("--out", default=None)
     a = ap.parse_args(argv)
     w, h = (int(x) for x in a.size.split("x"))
@@ -459,7 +480,7 @@ def main(argv=None):
         items, _ = tutorial_items(int(a.what))
         img = r.render(items, shader, CAMERA["eye"], a.yaw, a.pitch, shadows=not a.no_shadows)
     else:
-        items = piece_items(a.what)
+        items = piece_items(a.what, a.state)
         lo = np.full(3, np.inf)
         hi = np.full(3, -np.inf)
         for world, mref, mat, act, _ in items:

@@ -144,86 +144,144 @@ def _ring2d(q, rel=1e-12):
     return lower[:-1] + upper[:-1]
 
 
-def _hull_faces(p, eps=1e-6, on_tol=1e-5):
-    """Faces (corner index rings, counter-clockwise from outside) of the convex hull of the
-    points p (n, 3).  Every triple's plane with all points on one side supports the hull;
-    supporting planes that (nearly) coincide are one face, refitted through all the points
-    that lie on it.  Features smaller than on_tol (10 um) are not told apart."""
+def _hull_triangles(p, eps):
+    """Incremental 3-D convex hull: outward triangles (index triples) of points p.  Points
+    within eps of the surface built so far count as inside, so the result is always a
+    closed surface (no slivers thinner than eps)."""
     n = len(p)
-    tri = np.array(list(itertools.combinations(range(n), 3)), np.int64)
-    a, b, c = p[tri[:, 0]], p[tri[:, 1]], p[tri[:, 2]]
-    nrm = np.cross(b - a, c - a)
-    ln = np.linalg.norm(nrm, axis=1)
-    scale = np.linalg.norm(b - a, axis=1) * np.linalg.norm(c - a, axis=1)
-    ok = ln > 1e-4 * np.maximum(scale, 1e-30)   # skip (nearly) collinear triples
-    nrm, a = nrm[ok] / ln[ok, None], a[ok]
-    d = np.einsum("ij,ij->i", nrm, a)
-    s = p @ nrm.T - d  # (points, planes)
-    below = (s <= eps).all(axis=0)
-    above = (s >= -eps).all(axis=0)
-    flip = above & ~below
-    nrm[flip] *= -1.0
-    d[flip] *= -1.0
-    keep = below | above
-    nrm, d = nrm[keep], d[keep]
-    # One representative per (nearly) equal plane, refitted through its points.
-    key = np.round(np.concatenate([nrm, d[:, None]], axis=1) * 1e3).astype(np.int64)
-    _, first = np.unique(key, axis=0, return_index=True)
+    # A starting tetrahedron of well-spread points.
+    i0 = int(np.argmin(p[:, 0]))
+    i1 = int(np.argmax(np.linalg.norm(p - p[i0], axis=1)))
+    d01 = p[i1] - p[i0]
+    i2 = int(np.argmax(np.linalg.norm(np.cross(p - p[i0], d01), axis=1)))
+    nrm = np.cross(d01, p[i2] - p[i0])
+    i3 = int(np.argmax(np.abs((p - p[i0]) @ nrm)))
+    if abs((p[i3] - p[i0]) @ nrm) < eps * max(np.linalg.norm(nrm), 1e-30):
+        raise ValueError("points are (nearly) flat: no volume to hull")
+    tris = [(i0, i1, i2), (i0, i2, i3), (i0, i3, i1), (i1, i3, i2)]
+    centre = p[[i0, i1, i2, i3]].mean(axis=0)
 
-    def fit(idx, hint):
-        q = p[idx]
-        cen = q.mean(axis=0)
-        _, _, vt = np.linalg.svd(q - cen)
-        m2 = vt[2] if vt[2] @ hint > 0 else -vt[2]
-        return m2, cen
+    def plane(t):
+        a, b, c = p[t[0]], p[t[1]], p[t[2]]
+        m = np.cross(b - a, c - a)
+        ln = np.linalg.norm(m)
+        return m / ln, float(m @ a) / ln
 
-    faces = []   # [normal, set of point indices]
-    for k in sorted(first):
-        m, e = nrm[k], d[k]
-        on = np.nonzero(np.abs(p @ m - e) < on_tol)[0]
-        if len(on) < 3:
+    faces = []
+    for t in tris:
+        m, e = plane(t)
+        if m @ centre - e > 0:
+            t = (t[0], t[2], t[1])
+            m, e = plane(t)
+        faces.append((t, m, e))
+    # Furthest points first give fewer temporary faces and better-shaped triangles.
+    order = sorted(set(range(n)) - {i0, i1, i2, i3}, key=lambda k: -float(np.linalg.norm(p[k] - centre)))
+    for k in order:
+        q = p[k]
+        dist = [q @ f[1] - f[2] for f in faces]
+        if not any(d > eps for d in dist):
             continue
-        m2, cen = fit(on, m)
-        on = frozenset(int(i) for i in np.nonzero(np.abs((p - cen) @ m2) < on_tol)[0])
-        faces.append([m2, on])
-    # Faces that share an edge and (nearly) a plane are one face.
-    merged = True
-    while merged:
-        merged = False
-        for i in range(len(faces)):
-            for j in range(i + 1, len(faces)):
-                a_, b_ = faces[i], faces[j]
-                if a_[0] @ b_[0] > 0.99998 and len(a_[1] & b_[1]) >= 2 or a_[1] <= b_[1] or b_[1] <= a_[1]:
-                    union = a_[1] | b_[1]
-                    m2, _ = fit(np.array(sorted(union)), a_[0] + b_[0])
-                    faces[i] = [m2, union]
-                    del faces[j]
-                    merged = True
-                    break
-            if merged:
+        horizon = None
+        # The visible faces must form one patch with one horizon loop.  Faces in whose plane
+        # the point (nearly) lies join a visible neighbour; if the patch still pinches at a
+        # corner, the allowance grows; a point that never gives one loop is left out (it
+        # lies all but on the hull).
+        for slack in (eps, 1e2 * eps, 1e4 * eps):
+            seen = [d > eps for d in dist]
+            grown = True
+            while grown:
+                grown = False
+                vis_edges = set()
+                for f, s_ in zip(faces, seen):
+                    if s_:
+                        t = f[0]
+                        vis_edges.update(((t[1], t[0]), (t[2], t[1]), (t[0], t[2])))
+                for i, f in enumerate(faces):
+                    if not seen[i] and dist[i] > -slack:
+                        t = f[0]
+                        if {(t[0], t[1]), (t[1], t[2]), (t[2], t[0])} & vis_edges:
+                            seen[i] = True
+                            grown = True
+            edges = set()
+            for f, s_ in zip(faces, seen):
+                if s_:
+                    t = f[0]
+                    edges.update(((t[0], t[1]), (t[1], t[2]), (t[2], t[0])))
+            rim = [(u, v) for (u, v) in edges if (v, u) not in edges]
+            starts = [u for u, _ in rim]
+            if len(set(starts)) == len(starts):
+                horizon = rim
                 break
-    # Corners of the hull are where three faces or more with independent planes meet;
-    # points on an edge or inside a face are left out, so neighbouring faces stay watertight.
-    member = [[] for _ in range(n)]
-    for fi, (m, on) in enumerate(faces):
-        for i in on:
-            member[i].append(m)
-    corner = np.array([len(ms) >= 3 and np.linalg.svd(np.array(ms), compute_uv=False)[2] > 1e-2 for ms in member])
-    out = []
-    for m, on in faces:
-        idx = np.array(sorted(i for i in on if corner[i]))
-        if len(idx) < 3:
+        if horizon is None:
             continue
-        ax = np.array([1.0, 0.0, 0.0]) if abs(m[0]) < 0.9 else np.array([0.0, 1.0, 0.0])
-        u = np.cross(m, ax)
-        u /= np.linalg.norm(u)
-        v = np.cross(m, u)
-        q = np.stack([p[idx] @ u, p[idx] @ v], axis=1)
-        ring = [int(idx[k]) for k in _ring2d(q, 1e-12)]
-        if len(ring) >= 3:
-            out.append(ring)
-    out.sort()
-    return out
+        faces = [f for f, s_ in zip(faces, seen) if not s_]
+        for u, v in horizon:
+            t = (u, v, k)
+            m, e = plane(t)
+            faces.append((t, m, e))
+    return [f[0] for f in faces], [(f[1], f[2]) for f in faces]
+
+
+def _hull_faces(p, eps=1e-7, on_tol=1e-5):
+    """Faces (corner index rings, counter-clockwise from outside) of the convex hull of the
+    points p (n, 3): the hull's triangles, with neighbours in the same plane (within on_tol)
+    merged into one polygon.  Points closer than eps to the hull's surface are inside."""
+    tris, planes = _hull_triangles(np.asarray(p, np.float64), eps)
+    # Group triangles that share an edge and a plane.
+    owner = list(range(len(tris)))
+
+    def find(x):
+        while owner[x] != x:
+            owner[x] = owner[owner[x]]
+            x = owner[x]
+        return x
+
+    by_edge = {}
+    for i, t in enumerate(tris):
+        for u, v in ((t[0], t[1]), (t[1], t[2]), (t[2], t[0])):
+            by_edge[(u, v)] = i
+    for (u, v), i in by_edge.items():
+        j = by_edge.get((v, u))
+        if j is None or find(i) == find(j):
+            continue
+        (mi, ei), (mj, ej) = planes[i], planes[j]
+        # Same plane: the far corner of each lies on the other's plane.
+        far_j = [w for w in tris[j] if w not in (u, v)][0]
+        far_i = [w for w in tris[i] if w not in (u, v)][0]
+        if abs(p[far_j] @ mi - ei) < on_tol and abs(p[far_i] @ mj - ej) < on_tol:
+            owner[find(i)] = find(j)
+    groups = {}
+    for i in range(len(tris)):
+        groups.setdefault(find(i), []).append(i)
+    faces = []
+    for members in groups.values():
+        if len(members) == 1:
+            faces.append(list(tris[members[0]]))
+            continue
+        # The boundary of the merged triangles, walked in order.
+        edges = {}
+        for i in members:
+            t = tris[i]
+            for u, v in ((t[0], t[1]), (t[1], t[2]), (t[2], t[0])):
+                edges[(u, v)] = True
+        boundary = [(u, v) for (u, v) in edges if (v, u) not in edges]
+        nxt = dict(boundary)
+        ring = []
+        if len(nxt) == len(boundary):
+            start = min(nxt)
+            ring, u = [start], nxt[start]
+            while u != start and u in nxt and len(ring) <= len(nxt):
+                ring.append(u)
+                u = nxt[u]
+            if u != start or len(ring) != len(nxt):
+                ring = []
+        if ring:
+            faces.append(ring)
+        else:
+            # Not one simple loop (a pinched group): keep its triangles as they are.
+            faces.extend(list(tris[i]) for i in members)
+    faces.sort()
+    return faces
 
 
 def hull(points, c="white") -> gltf.Mesh:

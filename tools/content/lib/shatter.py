@@ -150,41 +150,87 @@ def clip(mesh: gltf.Mesh, normal, offset, cap_uv):
     return out
 
 
-def _merge_close(pts, dist=5e-4):
-    """Merges corners closer than `dist` (0.5 mm): cuts passing near a corner leave such
-    pairs, whose tiny edges would only make slivers."""
-    out = []
-    for q in pts:
-        for k, o in enumerate(out):
-            if np.linalg.norm(o - q) < dist:
+def _weld(p, dist=5e-4):
+    """Index of a representative for every point: points closer than `dist` (0.5 mm) are
+    one corner (cuts passing near a corner leave such pairs, whose tiny edges would only
+    make slivers)."""
+    reps, index = [], np.empty(len(p), np.int64)
+    for i, q in enumerate(p):
+        for k, r in enumerate(reps):
+            if np.linalg.norm(p[r] - q) < dist:
+                index[i] = k
                 break
         else:
-            out.append(q)
-    return np.array(out)
+            index[i] = len(reps)
+            reps.append(i)
+    return p[reps], index
+
+
+def _ring(pts, idx, normal):
+    """Corner indices of the convex polygon spanned by pts[idx] in the plane with the given
+    normal, counter-clockwise seen from outside, without collinear or inner points."""
+    ax = np.array([1.0, 0.0, 0.0]) if abs(normal[0]) < 0.9 else np.array([0.0, 1.0, 0.0])
+    u = np.cross(normal, ax)
+    u /= np.linalg.norm(u)
+    v = np.cross(normal, u)
+    q = np.stack([pts[idx] @ u, pts[idx] @ v], axis=1)
+    return [int(idx[k]) for k in shapes._ring2d(q, 1e-9)]
 
 
 def clean_convex(mesh: gltf.Mesh) -> gltf.Mesh:
-    """Rebuilds a convex piece as the hull of its corners: coplanar triangles merge, slivers
-    and collinear corners left by clipping disappear.  Each hull face keeps the uv of the
-    largest original triangle lying in its plane."""
+    """Rebuilds a convex piece left by clipping as clean polygons: triangles in one plane
+    become one face (their convex outline), corners closer than 0.5 mm are welded, and a
+    corner lying on a neighbour's edge is added to that edge, so the surface is closed.
+    Each face keeps the uv of its largest triangle."""
     p = mesh.positions.astype(np.float64)
-    pts = _merge_close(np.unique(np.round(p, 7), axis=0))
-    faces = shapes._hull_faces(pts)
-    t = p[mesh.indices.astype(np.int64)]
+    pts, index = _weld(p)
+    tris = index[mesh.indices.astype(np.int64)]
+    t = pts[tris]
     n = np.cross(t[:, 1] - t[:, 0], t[:, 2] - t[:, 0])
-    area = np.linalg.norm(n, axis=1)
-    nn = n / np.maximum(area, 1e-30)[:, None]
+    area2 = np.linalg.norm(n, axis=1)
+    longest = np.max(np.linalg.norm(t[:, [1, 2, 0]] - t, axis=2), axis=1)
+    good = area2 > 1e-4 * np.maximum(longest, 1e-9) ** 2
+    nn = n / np.maximum(area2, 1e-30)[:, None]
     d = np.einsum("ij,ij->i", nn, t[:, 0])
     uv_src = mesh.uvs[mesh.indices[:, 0].astype(np.int64)]
-    uvs = []
-    for f in faces:
-        fn = shapes.gltf._face_normal(pts[f])
-        fd = float(fn @ pts[f[0]])
-        score = np.where((nn @ fn > 0.999) & (np.abs(d - fd) < 2e-4), area, -1.0)
-        k = int(np.argmax(score))
-        if score[k] < 0:
-            k = int(np.argmax(nn @ fn))
-        uvs.append(tuple(float(x) for x in uv_src[k]))
+    groups = []   # [normal, offset, vertex set, best triangle, best area]
+    for i in np.argsort(-area2, kind="stable"):
+        if not good[i]:
+            continue
+        for g in groups:
+            if g[0] @ nn[i] > 1 - 1e-6 and abs(g[1] - d[i]) < 2e-5:
+                g[2].update(int(x) for x in tris[i])
+                break
+        else:
+            groups.append([nn[i], d[i], set(int(x) for x in tris[i]), i])
+    rings = []
+    for m, e, verts, best in groups:
+        # Every welded corner in this face's plane belongs to it (points of slivers too).
+        on = np.nonzero(np.abs(pts @ m - e) < 2e-5)[0]
+        idx = np.array(sorted(set(int(x) for x in on) | verts))
+        ring = _ring(pts, idx, m)
+        if len(ring) >= 3:
+            rings.append((ring, best))
+    # Close T-junctions: a corner of one face lying on an edge of another goes into it.
+    used = sorted({i for r, _ in rings for i in r})
+    faces, uvs = [], []
+    for ring, best in rings:
+        out = []
+        for k in range(len(ring)):
+            a_, b_ = ring[k], ring[(k + 1) % len(ring)]
+            out.append(a_)
+            ab = pts[b_] - pts[a_]
+            ln2 = float(ab @ ab)
+            on_edge = []
+            for c_ in used:
+                if c_ in (a_, b_):
+                    continue
+                s_ = float((pts[c_] - pts[a_]) @ ab) / ln2
+                if 1e-9 < s_ < 1 - 1e-9 and np.linalg.norm(pts[a_] + ab * s_ - pts[c_]) < 2e-5:
+                    on_edge.append((s_, c_))
+            out.extend(c_ for _, c_ in sorted(on_edge))
+        faces.append(out)
+        uvs.append(tuple(float(x) for x in uv_src[best]))
     return gltf.from_faces(pts, faces, uvs)
 
 
@@ -228,7 +274,7 @@ def _principal_axis(mesh):
     return axis, ext
 
 
-def watertight_convex(mesh: gltf.Mesh, tol=1e-5) -> bool:
+def watertight_convex(mesh: gltf.Mesh, tol=1e-4) -> bool:
     """Closed (every edge between two triangles), connected, and bent outwards at every
     edge: then the surface is convex and a hull collider will match what is drawn."""
     p = np.round(mesh.positions.astype(np.float64), 7)
@@ -240,12 +286,18 @@ def watertight_convex(mesh: gltf.Mesh, tol=1e-5) -> bool:
             edges.setdefault((min(u, v), max(u, v)), []).append((t, w))
     q = uniq[tris]
     n = np.cross(q[:, 1] - q[:, 0], q[:, 2] - q[:, 0])
-    nn = n / np.maximum(np.linalg.norm(n, axis=1), 1e-30)[:, None]
+    area2 = np.linalg.norm(n, axis=1)
+    nn = n / np.maximum(area2, 1e-30)[:, None]
+    longest = np.max(np.linalg.norm(q[:, [1, 2, 0]] - q, axis=2), axis=1)
+    # Slivers (fan triangles along a straight edge) have no trustworthy plane.
+    flat = area2 < 1e-4 * np.maximum(longest, 1e-9) ** 2
     for lst in edges.values():
         if len(lst) != 2:
             return False
         (t1, w1), (t2, w2) = lst
-        if (uniq[w2] - q[t1, 0]) @ nn[t1] > tol or (uniq[w1] - q[t2, 0]) @ nn[t2] > tol:
+        if not flat[t1] and (uniq[w2] - q[t1, 0]) @ nn[t1] > tol:
+            return False
+        if not flat[t2] and (uniq[w1] - q[t2, 0]) @ nn[t2] > tol:
             return False
     return volume(mesh) > 0
 

@@ -619,7 +619,7 @@ def bar_cabinet():
     # A glossy drinks cabinet: closed lower part, bottles go on top.
     w, h, d = 1.2, 0.95, 0.45
     body = [bx(-w / 2, w / 2, 0.0, 0.06, -d / 2 + 0.02, d / 2 - 0.04, "black"),
-            bx(-w / 2, w / 2, 0.06, h, -d / 2, d / 2 - 0.02, "wood_red", bevel=0.015),
+            bx(-w / 2, w / 2, 0.06, h - 0.03, -d / 2, d / 2 - 0.02, "wood_red", bevel=0.015),
             bx(-w / 2 - 0.01, w / 2 + 0.01, h - 0.03, h, -d / 2, d / 2 + 0.01, "gold", bevel=0.006)]
     front = []
     for i, x in enumerate((-0.3, 0.3)):
@@ -633,3 +633,36 @@ def bar_cabinet():
     return Piece("furniture/bar_cabinet", "Furniture", members, furniture_type="SmallShelf",
                  surfaces=[Surface("top", h, -w / 2 + 0.05, w / 2 - 0.05, -d / 2 + 0.05, d / 2 - 0.06)],
                  label="drinks cabinet")
+
+
+# ----------------------------------------------------------------------------------------
+# Small pieces for the middle of a room
+
+
+@piece
+def pouf():
+    r, h = 0.27, 0.42
+    body = [cyl_y(0, 0, 0.0, 0.04, r * 0.8, "wood_dark", seg=12),
+            cyl_y(0, 0, 0.04, h - 0.06, r, "fabric_purple", seg=12),
+            cyl_y(0, 0, h - 0.06, h - 0.03, r * 1.02, "fabric_cream", seg=12),
+            cyl_y(0, 0, h - 0.03, h, r * 0.9, "fabric_purple", seg=12, r_top=r * 0.75),
+            cyl_y(0, 0, h, h + 0.012, 0.035, "fabric_cream", seg=6)]
+    return Piece("furniture/pouf", "Furniture", [
+        Member("Body", body, hp=8, mass=4, shards=5, inner="inner_foam", burst="fabric")],
+        furniture_type="Armchair", markers=[("Seat", (0, h, 0), 0)], label="pouf",
+        surfaces=[Surface("top", h + 0.012, -0.05, 0.05, -0.05, 0.05)])
+
+
+@piece
+def toy_chest():
+    w, h, d = 0.8, 0.42, 0.44
+    box = [bx(-w / 2, w / 2, 0.0, h - 0.06, -d / 2, d / 2, "pastel_sky", bevel=0.02),
+           bx(-w / 2 + 0.06, w / 2 - 0.06, 0.06, h - 0.12, d / 2, d / 2 + 0.008, "pastel_yellow", bevel=0.006),
+           sx.badge(0.0, (h - 0.06) / 2, d / 2 + 0.008, 0.08, "pastel_pink")]
+    lid = [bx(-w / 2 - 0.01, w / 2 + 0.01, h - 0.06, h, -d / 2 - 0.01, d / 2 + 0.01, "pastel_pink", bevel=0.02)]
+    return Piece("furniture/toy_chest", "Furniture", [
+        Member("Box", box, hp=12, mass=10, shards=6, inner="inner_wood_light", important=True),
+        Member("Lid", lid, hp=6, mass=2, shards=4, inner="inner_wood_light")],
+        furniture_type="SmallShelf", label="toy chest",
+        surfaces=[Surface("top", h, -w / 2 + 0.04, w / 2 - 0.04, -d / 2 + 0.04, d / 2 - 0.04)])
+

@@ -111,8 +111,13 @@ def dining_set(L, table, x, z, chairs=4, chair="furniture/chair", name="Table", 
 
 @layout("rooms/layouts/bedroom_1", "Bedroom")
 def bedroom_1(L):
-    L.put("rooms/parts/rug_round", "Rug", 0.0, 1.7)
+    L.put("rooms/parts/rug_round", "Rug", 0.0, 1.1)
     bed = L.against("furniture/bed", "Bed", "back", 0.0)
+    L.put("furniture/armchair_blue", "ReadingChair", 1.85, -0.8, 200)
+    L.put("objects/floor_lamp", "ReadingLamp", 2.55, -0.1)
+    toys = L.put("furniture/toy_chest", "ToyChest", -1.0, -0.7, 170)
+    L.on(toys, "top", "objects/teddy_bear", "ChestTeddy", 0.3, 0.5, yaw=20)
+    L.put("furniture/pouf", "Pouf", 0.5, 0.9)
     ns_l = L.against("furniture/nightstand", "NightstandLeft", "back", 1.25)
     ns_r = L.against("furniture/nightstand", "NightstandRight", "back", -1.25)
     L.on(ns_l, "top", "objects/table_lamp", "Lamp", 0.5, 0.45)
@@ -141,7 +146,10 @@ def bedroom_1(L):
 @layout("rooms/layouts/bedroom_2", "Bedroom")
 def bedroom_2(L):
     # Two children's beds, heads to the side walls, a desk between them at the back.
-    L.put("rooms/parts/rug_runner", "Rug", 0.0, 1.4)
+    L.put("rooms/parts/rug_runner", "Rug", 0.0, 0.7)
+    toys = L.put("furniture/toy_chest", "ToyChest", 0.0, 0.3, 180)
+    L.on(toys, "top", "objects/globe", "ToyGlobe", 0.75, 0.5)
+    L.put("furniture/pouf", "Pouf", 1.2, -1.1)
     b1 = L.against("furniture/bed_single", "BedLeft", "left", 2.55)
     b2 = L.against("furniture/bed_single", "BedRight", "right", 2.55)
     L.on(b1, "blanket", "objects/teddy_bear", "TeddyLeft", 0.5, 0.4, yaw=180)
@@ -195,14 +203,18 @@ def bedroom_3(L):
     L.on(ws, "shelf1", "objects/candles", "Candles", 0.3, 0.5)
     L.on(ws, "shelf1", "objects/alarm_clock", "Clock", 0.75, 0.5)
     L.put("objects/chest_key", "ChestKey", 0.6, -0.9, 20)
+    L.put("furniture/pouf", "Pouf", 1.5, -0.6)
 
 
 @layout("rooms/layouts/bedroom_4", "Bedroom")
 def bedroom_4(L):
     # Guest room: bed in the middle, a bookcase and a wardrobe, a desk at the side window.
-    L.put("rooms/parts/rug_round", "Rug", 0.0, 1.5)
+    L.put("rooms/parts/rug_round", "Rug", 0.0, 1.1)
     bed = L.against("furniture/bed", "Bed", "back", 0.0)
     L.on(bed, "blanket", "objects/super_bomb", "SuperBomb", 0.3, 0.4)
+    toys = L.put("furniture/toy_chest", "ToyChest", 1.1, -0.9, 160)
+    L.on(toys, "top", "objects/book_stack", "ChestBooks", 0.5, 0.5, yaw=10)
+    L.put("furniture/pouf", "Pouf", -0.8, 0.3)
     ns = L.against("furniture/nightstand", "Nightstand", "back", -1.25)
     L.on(ns, "top", "objects/table_lamp", "Lamp", 0.5, 0.5)
     L.put("furniture/armchair_blue", "Armchair", 1.45, 3.95, 180)
@@ -259,8 +271,8 @@ def kitchen_1(L):
     L.wall("furniture/wall_cabinet", "WallCabinet1", "back", 1.86, 1.62)
     wc = L.wall("furniture/wall_cabinet", "WallCabinet2", "back", -1.57, 1.62)
     L.on(wc, "top", "objects/vase_tall", "CabinetVase", 0.5, 0.5)
-    L.put("rooms/parts/rug_long", "Rug", 0.2, 1.0)
-    t, chairs = dining_set(L, "furniture/kitchen_table", 0.2, 1.0, 4)
+    L.put("rooms/parts/rug_long", "Rug", 0.2, 0.4, 90)
+    t, chairs = dining_set(L, "furniture/kitchen_table", 0.2, 0.4, 4, turn=90)
     L.on(t, "top", "objects/fruit_bowl", "FruitBowl", 0.5, 0.5)
     L.on(t, "top", "objects/banana", "Banana", 0.78, 0.3, yaw=30)
     L.on(t, "top", "objects/plate", "Plate1", 0.2, 0.25)
@@ -288,7 +300,7 @@ def kitchen_2(L):
     L.on(fr, "top", "objects/plant_small", "FridgePlant", 0.5, 0.5)
     L.wall("furniture/wall_cabinet", "WallCabinet1", "back", -1.86, 1.62)
     L.wall("furniture/wall_cabinet", "WallCabinet2", "back", 1.57, 1.62)
-    t, chairs = dining_set(L, "furniture/dining_table", -0.3, 0.8, 4, chair="furniture/chair_cushioned")
+    t, chairs = dining_set(L, "furniture/dining_table", -0.2, 0.5, 4, chair="furniture/chair_cushioned", turn=90)
     L.on(t, "top", "objects/vase_flowers", "Flowers", 0.5, 0.5)
     L.on(t, "top", "objects/plate", "Plate1", 0.2, 0.25)
     L.on(t, "top", "objects/plate", "Plate2", 0.8, 0.25)
@@ -349,8 +361,8 @@ def kitchen_4(L):
     L.on(fr, "top", "objects/radio", "Radio", 0.5, 0.5)
     L.wall("furniture/wall_cabinet", "WallCabinet1", "back", 1.57, 1.62)
     L.wall("furniture/wall_cabinet", "WallCabinet2", "back", -1.86, 1.62)
-    L.put("rooms/parts/rug_round", "Rug", 0.0, 0.9)
-    t, chairs = dining_set(L, "furniture/kitchen_table", 0.0, 0.9, 4, chair="furniture/chair_cushioned")
+    L.put("rooms/parts/rug_round", "Rug", 0.1, 0.4)
+    t, chairs = dining_set(L, "furniture/kitchen_table", 0.1, 0.4, 4, chair="furniture/chair_cushioned", turn=90)
     L.on(t, "top", "objects/teapot", "Teapot", 0.5, 0.5)
     L.on(t, "top", "objects/mug", "Mug1", 0.2, 0.3)
     L.on(t, "top", "objects/mug", "Mug2", 0.8, 0.7, yaw=180)
@@ -372,10 +384,12 @@ def kitchen_4(L):
 
 @layout("rooms/layouts/livingroom_1", "LivingRoom")
 def livingroom_1(L):
-    L.put("rooms/parts/rug_long", "Rug", 0.0, 2.6)
+    L.put("rooms/parts/rug_long", "Rug", 0.0, 2.2)
     sofa = L.against("furniture/sofa", "Sofa", "back", 0.0)
     L.on(sofa, "seat", "objects/book_stack", "SofaBooks", 0.15, 0.5, yaw=20)
-    ct = L.put("furniture/coffee_table", "CoffeeTable", 0.0, 2.55)
+    ct = L.put("furniture/coffee_table", "CoffeeTable", 0.0, 2.35)
+    L.put("furniture/pouf", "Pouf", -0.9, 1.1)
+    L.put("objects/super_bomb", "SuperBomb", 0.9, -0.6)
     L.on(ct, "top", "objects/vase_flowers", "Flowers", 0.25, 0.5)
     L.on(ct, "top", "objects/mug", "Mug", 0.6, 0.4)
     L.on(ct, "top", "objects/banana", "Banana", 0.85, 0.6, yaw=60)
@@ -399,13 +413,14 @@ def livingroom_1(L):
     L.on(ws, "top", "objects/candles", "Candles", 0.7, 0.5)
     L.on(ws, "top", "objects/cactus", "Cactus", 0.9, 0.5)
     L.wall("objects/painting", "Painting", "left", 3.3, 1.35)
-    L.put("objects/chest_key", "ChestKey", -1.3, 1.3, 10)
+    L.put("objects/chest_key", "ChestKey", -0.2, 0.4, 10)
 
 
 @layout("rooms/layouts/livingroom_2", "LivingRoom")
 def livingroom_2(L):
     # Sofa on the left wall facing the TV on the right, reading corner at the back.
-    L.put("rooms/parts/rug_round", "Rug", 0.0, 2.0)
+    L.put("rooms/parts/rug_round", "Rug", 0.3, 1.8)
+    L.put("furniture/pouf", "Pouf", 0.4, 0.6)
     sofa = L.against("furniture/sofa", "Sofa", "left", 3.0)
     L.on(sofa, "seat", "objects/teddy_bear", "Teddy", 0.85, 0.5, yaw=-10)
     ct = L.put("furniture/coffee_table", "CoffeeTable", 0.7, 3.0, 90)
@@ -490,6 +505,7 @@ def livingroom_4(L):
     L.on(ws, "top_left", "objects/photo_frame", "CubbyPhoto", 0.5, 0.5)
     L.on(ws, "box_top", "objects/cactus", "CubbyCactus", 0.5, 0.5)
     L.put("objects/super_bomb", "SuperBomb", -0.9, 0.2)
+    L.put("furniture/pouf", "Pouf", 0.7, 0.8)
 
 
 # ----------------------------------------------------------------------------------------
@@ -527,6 +543,7 @@ def bossroom_1(L):
     L.put("objects/plant_big", "Plant", -2.45, -0.9)
     L.put("objects/statue", "FloorStatue", 1.6, 0.6, -30)
     L.put("objects/super_bomb", "SuperBomb", -1.4, 0.9)
+    L.put("objects/vase_tall", "VaseFront", 0.6, -1.0)
     L.wall("objects/painting", "Painting", "right", 3.4, 1.5)
 
 
@@ -539,10 +556,10 @@ def bossroom_2(L):
     ct = L.put("furniture/coffee_table", "CoffeeTable", 0.0, 2.6)
     L.on(ct, "top", "objects/gold_bars", "Gold", 0.3, 0.5)
     L.on(ct, "top", "objects/candles", "Candles", 0.75, 0.5)
-    L.put("furniture/armchair", "ArmchairLeft", 1.9, 2.5, -100)
     L.put("furniture/armchair", "ArmchairRight", -1.9, 2.5, 100)
-    tvb = L.put("furniture/tv_bench", "TVBench", 0.0, 0.6, 0)
-    L.on(tvb, "top", "objects/tv_big", "TV", 0.5, 0.45, yaw=180)
+    L.put("furniture/pouf", "Pouf", 0.9, 1.3)
+    tvb = L.against("furniture/tv_bench", "TVBench", "left", 2.4)
+    L.on(tvb, "top", "objects/tv_big", "TV", 0.5, 0.45)
     bar = L.against("furniture/bar_cabinet", "Bar", "left", -0.6)
     L.on(bar, "top", "objects/wine_bottles", "Wine", 0.2, 0.5)
     L.on(bar, "top", "objects/statue", "BarStatue", 0.6, 0.5)
@@ -646,8 +663,9 @@ def tutorial_3(L):
     ct = L.put("furniture/coffee_table", "CoffeeTable", 0.0, 2.6)
     L.on(ct, "top", "objects/vase_flowers", "Flowers", 0.3, 0.5)
     L.on(ct, "top", "objects/mug", "Mug", 0.75, 0.5)
-    tvb = L.put("furniture/tv_bench", "TVBench", 0.0, 0.8, 0)
-    L.on(tvb, "top", "objects/tv", "TV", 0.5, 0.45, yaw=180)
+    # The TV stands in the middle and shows its screen to the player: an easy first target.
+    tvb = L.put("furniture/tv_bench", "TVBench", 0.0, 0.8, 180)
+    L.on(tvb, "top", "objects/tv", "TV", 0.5, 0.45)
     L.put("objects/plant_big", "Plant", 2.3, 3.6)
 
 

@@ -97,7 +97,8 @@ def fruit_bowl():
 @piece
 def plate():
     parts = [cyl_y(0, 0, 0.0, 0.008, 0.07, "ceramic_white", seg=12, r_top=0.1),
-             cyl_y(0, 0, 0.008, 0.018, 0.1, "ceramic_blue", seg=12, r_top=0.115)]
+             cyl_y(0, 0, 0.008, 0.018, 0.1, "ceramic_blue", seg=12, r_top=0.115),
+             cyl_y(0, 0, 0.018, 0.019, 0.09, "ceramic_white", seg=12)]
     return obj("objects/plate", parts, 2, 0.35, 4, "inner_ceramic", "ceramic", label="plate")
 
 
@@ -107,8 +108,8 @@ def plate_stack():
     for i in range(4):
         y = i * 0.018
         parts.append(cyl_y(0, 0, y, y + 0.008, 0.07, "ceramic_white", seg=12, r_top=0.1))
-        parts.append(cyl_y(0, 0, y + 0.008, y + 0.018, 0.1, "ceramic_blue" if i % 2 else "ceramic_white", seg=12,
-                           r_top=0.112))
+        parts.append(cyl_y(0, 0, y + 0.008, y + 0.018, 0.1, "ceramic_blue", seg=12, r_top=0.112))
+    parts.append(cyl_y(0, 0, 0.072, 0.073, 0.088, "ceramic_white", seg=12))
     return obj("objects/plate_stack", parts, 3, 1.4, 4, "inner_ceramic", "ceramic", label="stack of plates")
 
 

@@ -203,6 +203,21 @@ def flower_bed(x0, x1, z0, z1, seed=0):
     return out
 
 
+LOW = -5.0        # the valley beyond the neighbourhood's edge
+EDGE_Z = 16.5     # where the ground falls away behind the house
+
+
+def plateau(x0, x1, z0, z1, c="grass", drop=LOW - 0.5, flare=9.0):
+    """A flat block of ground at y = 0 whose sides slope down to the valley."""
+    pts = [(x, 0.0, z) for x in (x0, x1) for z in (z0, z1)]
+    pts += [(x, drop, z) for x in (x0 - flare, x1 + flare) for z in (z0 - flare, z1 + flare)]
+    return shapes.hull(pts, c)
+
+
+def low(meshes, dy=LOW):
+    return [m.translated((0.0, dy, 0.0)) for m in meshes]
+
+
 def hill(x, z, w, h, seed):
     return [blob((x, -h * 0.2, z), (w, h, w * 0.5), "grass_dark" if seed % 2 else "grass", n=9, rings=4, seed=seed,
                  jitter=0.06)]
@@ -264,14 +279,17 @@ class Outside:
 
     def build(self):
         m = StaticModel(self.path)
-        ground = [bx(-70, 70, -0.6, 0.0, -70, 90, "grass")]
+        # The neighbourhood stands on a rise: a wide block in front (the street and the next
+        # house), a narrower one under the house and its garden, the valley all round.
+        ground = [plateau(-38, 38, -45, -7.5), plateau(-13, 13, -8.0, EDGE_Z),
+                  bx(-95, 95, LOW - 0.6, LOW, -95, 110, "grass_dark")]
         # The front: lawn, path to the gate, pavement, road, the far pavement.
         front = [bx(RUN_X - 0.6, RUN_X + 0.6, 0.0, 0.02, -10.2, -6.2, "path"),
-                 bx(-70, 70, 0.0, 0.03, -11.8, -10.3, "path"),
-                 bx(-70, 70, 0.0, 0.01, -16.2, -11.8, "road"),
-                 bx(-70, 70, 0.0, 0.03, -17.7, -16.2, "path"),
+                 bx(-36, 36, 0.0, 0.03, -11.8, -10.3, "path"),
+                 bx(-36, 36, 0.0, 0.01, -16.2, -11.8, "road"),
+                 bx(-36, 36, 0.0, 0.03, -17.7, -16.2, "path"),
                  bx(RUN_X - 0.6, RUN_X + 0.6, 0.0, 0.04, -19.3, -17.7, "path")]
-        for k in range(-12, 13):
+        for k in range(-7, 8):
             front.append(bx(k * 5.0 - 1.2, k * 5.0 + 1.2, 0.01, 0.015, -14.1, -13.9, "road_line"))
         front += picket_fence(-9.0, -10.2, RUN_X - 1.15, -10.2) + picket_fence(RUN_X + 1.15, -10.2, 9.0, -10.2)
         front += picket_fence(-9.0, -10.2, -9.0, 4.0) + picket_fence(9.0, -10.2, 9.0, 4.0)
@@ -290,8 +308,10 @@ class Outside:
             nodes.append(node(name, components=[kit.mesh_renderer(m.add(name, gltf.merge(meshes)), MAT,
                                                                    shadows=name != "Ground")],
                               layer=LAYER_OUTSIDE))
-        nodes.append(node("GroundCollider", (0, -0.3, 10), [kit.box_collider((0, 0, 0), (140, 0.6, 160))],
+        nodes.append(node("GroundCollider", (0, -0.3, -14), [kit.box_collider((0, 0, 0), (76, 0.6, 62))],
                           layer=LAYER_OUTSIDE))
+        nodes.append(node("GardenCollider", (0, -0.3, (EDGE_Z - 8.0) / 2), [
+            kit.box_collider((0, 0, 0), (26, 0.6, EDGE_Z + 8.0))], layer=LAYER_OUTSIDE))
         # The way out: breakables in the runner's path.
         nodes.append(kit.instance("outside/parts/fence_gate", "Gate", (RUN_X, 0.0, -10.2)))
         nodes.append(kit.instance("outside/parts/letterbox", "Letterbox", (RUN_X + 0.75, 0.0, -9.6), yaw=180))
@@ -318,9 +338,20 @@ class Outside:
 
 def _far_hills():
     out = []
-    for k, (x, z, w, h) in enumerate(((-30, 60, 26, 9), (5, 70, 34, 12), (38, 58, 24, 8), (-60, 20, 20, 8),
-                                      (60, 25, 24, 9), (-55, -10, 20, 7), (58, -15, 22, 8))):
-        out += hill(x, z, w, h, k)
+    for k, (x, z, w, h) in enumerate(((-30, 62, 26, 9), (5, 74, 34, 12), (38, 60, 24, 8), (-62, 30, 20, 8),
+                                      (62, 32, 24, 9), (-60, -5, 20, 7), (60, -10, 22, 8))):
+        out += low(hill(x, z, w, h, k))
+    # The village down in the valley: small houses and trees beyond the edge.
+    for k, (x, z, fl, wall, roof) in enumerate(((-16, 34, 1, "house_wall", "roof"), (-5, 40, 2, "house_wall_alt",
+                                                                                              "roof_dark"),
+                                                (7, 36, 1, "house_wall", "roof_dark"), (18, 42, 2, "house_wall_alt",
+                                                                                         "roof"),
+                                                (-27, 44, 2, "house_wall", "roof"), (29, 30, 1, "house_wall",
+                                                                                        "roof"))):
+        out += low(house(x, z, 7.0, 6.0, fl, facing=-1, wall=wall, roof=roof, door_x=x))
+    for k, (x, z, sc) in enumerate(((-10, 30, 1.2), (1, 31, 1.0), (12, 29, 1.3), (-21, 38, 1.1), (24, 37, 1.2),
+                                    (-2, 48, 1.4), (14, 50, 1.3), (-34, 26, 1.2), (36, 24, 1.1))):
+        out += low(tree(x, z, sc, 60 + k, "pine" if k % 3 == 0 else "round"))
     return out
 
 
@@ -328,15 +359,13 @@ def garden_back():
     out = []
     out += picket_fence(-9.0, 4.0, -9.0, 15.0) + picket_fence(9.0, 4.0, 9.0, 15.0)
     out += picket_fence(-9.0, 15.0, 9.0, 15.0)
-    out += hedge(-8.6, -3.0, 13.6, 14.6, 2.4) + hedge(3.0, 8.6, 13.6, 14.6, 2.6)
+    out += hedge(-8.6, -3.0, 13.6, 14.6, 2.0) + hedge(3.0, 8.6, 13.6, 14.6, 2.2)
     out += [bx(-0.45, 0.45, 0.0, 0.03, z - 0.3, z + 0.3, "path", bevel=0.01) for z in (6.0, 7.4, 8.8, 10.2, 11.6)]
     out += flower_bed(-4.5, -1.5, 5.4, 6.4, 1) + flower_bed(1.5, 4.5, 5.4, 6.4, 2)
-    out += tree(-5.5, 9.5, 1.15, 11) + tree(5.8, 11.0, 1.3, 12) + tree(0.8, 17.5, 1.4, 13, "pine")
-    out += tree(-2.5, 19.0, 1.2, 14) + tree(11.0, 18.0, 1.2, 15, "pine") + tree(-11.5, 17.0, 1.3, 16)
+    out += tree(-5.5, 9.5, 1.15, 11) + tree(6.2, 11.0, 1.3, 12) + tree(-2.2, 13.2, 1.0, 13)
+    out += tree(2.8, 15.6, 0.85, 14, "pine") + bush(0.6, 14.9, 0.9, 17, flowers="roof")
+    out += tree(10.5, 15.0, 1.2, 15, "pine") + tree(-11.0, 14.5, 1.3, 16)
     out += shed(-6.6, 5.8) + bird_bath(2.6, 9.0) + gnome(-1.4, 8.2) + gnome(6.8, 7.2)
-    out += house(-6.0, 23.5, 8.0, 7.0, 2, facing=-1, wall="house_wall_alt", roof="roof_dark")
-    out += house(7.5, 24.0, 8.0, 7.0, 2, facing=-1, wall="house_wall", roof="roof")
-    out += house(-19.0, 22.0, 8.0, 7.0, 1, facing=-1, wall="house_wall", roof="roof_dark")
     out += _far_hills()
     return out
 
@@ -345,10 +374,10 @@ def garden_sides():
     out = []
     for s in (-1, 1):
         out += hedge(s * 9.6 - 0.5, s * 9.6 + 0.5, -9.0, 14.0, 2.3)
-        out += tree(s * 12.5, -2.0, 1.2, 20 + s) + tree(s * 13.0, 7.0, 1.4, 24 + s, "pine")
+        out += tree(s * 11.6, -2.0, 1.2, 20 + s) + tree(s * 11.4, 7.0, 1.4, 24 + s, "pine")
         out += tree(s * 6.2, 1.2, 0.95, 28 + s)
-        out += house(s * 19.5, 3.0, 7.0, 9.0, 2, facing=1, wall="house_wall_alt" if s > 0 else "house_wall",
-                     roof="roof" if s > 0 else "roof_dark")
+        out += low(house(s * 26.0, 4.0, 7.0, 9.0, 2, facing=1, wall="house_wall_alt" if s > 0 else "house_wall",
+                         roof="roof" if s > 0 else "roof_dark"))
         out += bush(s * 7.2, -3.5, 0.8, 30 + s, flowers="house_wall") + bush(s * 6.8, 8.5, 0.9, 32 + s)
     return out
 
@@ -356,16 +385,18 @@ def garden_sides():
 def street_back():
     out = []
     out += hedge(-8.6, -1.4, 5.6, 6.4, 1.6, "tree_dark") + hedge(1.4, 8.6, 5.6, 6.4, 1.6, "tree_dark")
-    out += [bx(-70, 70, 0.0, 0.03, 6.4, 8.0, "path"), bx(-70, 70, 0.0, 0.01, 8.0, 14.0, "road"),
-            bx(-70, 70, 0.0, 0.03, 14.0, 15.6, "path")]
-    for k in range(-12, 13):
+    out += [bx(-13, 13, 0.0, 0.03, 6.4, 8.0, "path"), bx(-13, 13, 0.0, 0.01, 8.0, 14.0, "road"),
+            bx(-13, 13, 0.0, 0.03, 14.0, EDGE_Z, "path")]
+    for k in range(-2, 3):
         out.append(bx(k * 5.0 - 1.2, k * 5.0 + 1.2, 0.01, 0.015, 10.9, 11.1, "road_line"))
     out += car(-4.0, 9.2, 90, "roof") + car(6.5, 12.8, -90, "house_window")
-    out += street_lamp(-6.0, 7.3) + street_lamp(7.0, 7.3) + street_lamp(0.5, 14.8)
-    out += house(-7.5, 20.5, 8.0, 7.0, 2, facing=-1, wall="house_wall", roof="roof", door_x=-7.5)
-    out += house(2.5, 20.5, 8.5, 7.0, 3, facing=-1, wall="house_wall_alt", roof="roof_dark", door_x=2.5)
-    out += house(12.5, 20.5, 7.5, 7.0, 2, facing=-1, wall="house_wall", roof="roof_dark", door_x=12.5)
-    out += tree(-2.6, 15.2, 1.1, 40) + tree(7.6, 15.3, 1.0, 41) + tree(-12.0, 15.4, 1.2, 42, "pine")
+    out += street_lamp(-6.5, 7.3) + street_lamp(7.0, 7.3) + street_lamp(-3.5, 15.4) + street_lamp(9.5, 15.4)
+    # A railing along the edge of the rise, with the valley beyond.
+    for k in range(27):
+        x = -13.0 + k
+        out.append(bx(x - 0.05, x + 0.05, 0.0, 1.0, 16.0, 16.1, "fence"))
+    out += [bx(-13, 13, 0.95, 1.05, 15.98, 16.12, "fence"), bx(-13, 13, 0.45, 0.52, 16.0, 16.1, "fence")]
+    out += tree(-9.6, 15.2, 1.0, 41) + tree(11.8, 15.3, 1.1, 42, "pine") + tree(-1.5, 15.3, 0.9, 43)
     out += _far_hills()
     return out
 
@@ -375,9 +406,9 @@ def street_sides():
     for s in (-1, 1):
         out += picket_fence(s * 9.0, -10.2, s * 9.0, 5.6)
         out += hedge(s * 9.6 - 0.5, s * 9.6 + 0.5, -9.0, 5.6, 2.1)
-        out += house(s * 17.0, -1.0, 8.0, 9.0, 2, facing=1, wall="house_wall" if s > 0 else "house_wall_alt",
-                     roof="roof_dark" if s > 0 else "roof")
-        out += tree(s * 12.0, 2.5, 1.3, 50 + s) + tree(s * 6.5, -1.5, 0.9, 52 + s, "pine")
+        out += low(house(s * 26.0, 0.0, 8.0, 9.0, 2, facing=1, wall="house_wall" if s > 0 else "house_wall_alt",
+                         roof="roof_dark" if s > 0 else "roof"))
+        out += tree(s * 11.5, 2.5, 1.3, 50 + s) + tree(s * 6.5, -1.5, 0.9, 52 + s, "pine")
         out += bush(s * 6.5, 3.8, 0.8, 54 + s, flowers="roof")
     return out
 

@@ -126,3 +126,9 @@ def gusset(x, y_top, depth, height, thick, c):
     for dx in (-thick / 2, thick / 2):
         pts += [(x + dx, y_top, 0.0), (x + dx, y_top, depth), (x + dx, y_top - height, 0.0)]
     return shapes.hull(pts, c)
+
+
+def badge(x, y, z, r, c, sides=5, depth=0.01):
+    """A flat regular polygon standing out of a front face at z (a toy chest's emblem)."""
+    pts = [(x + r * math.sin(i / sides * 2 * math.pi), y + r * math.cos(i / sides * 2 * math.pi)) for i in range(sides)]
+    return shapes.prism(pts, depth, (0, 0, z + depth / 2), c)

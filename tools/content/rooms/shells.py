@@ -64,6 +64,12 @@ WINDOW_SLOTS = {
     "left_mid": ("left", 1.3, 1.4, 0.95, 2.4),
     "right_mid": ("right", 1.3, 1.4, 0.95, 2.4),
     "kitchen_back": ("back", 0.0, 1.3, 1.2, 2.3),
+    # The boss rooms' tall panelling keeps their windows high.
+    "boss_back": ("back", 0.0, 1.8, 1.35, 2.65),
+    "boss_pair_l": ("back", 1.35, 1.0, 1.35, 2.65),
+    "boss_pair_r": ("back", -1.35, 1.0, 1.35, 2.65),
+    "boss_left": ("left", 1.3, 1.4, 1.35, 2.6),
+    "boss_right": ("right", 1.3, 1.4, 1.35, 2.6),
 }
 
 
@@ -195,7 +201,7 @@ def lamp_piece(path, style):
 
 class Shell:
     def __init__(self, path, kind, openings, trim="plain", lamp="pendant", lamp_pos=(0.0, 1.0),
-                 wall_colour=None, panels="wall_alt", exit_window=None, extras=()):
+                 panels="wall_alt", rail="wall_trim", dado=0.72, exit_window=None, extras=()):
         self.path = path
         self.kind = kind
         self.openings = openings
@@ -203,6 +209,8 @@ class Shell:
         self.lamp = lamp
         self.lamp_pos = lamp_pos
         self.panels = panels
+        self.rail = rail
+        self.dado = dado
         self.exit_window = exit_window
         self.extras = extras
         self.pieces = []  # Room breakables written beside the shell
@@ -316,10 +324,19 @@ class Shell:
                     t.append(wall_box(wall, a, b, 0.0, 0.1, 0.0, 0.022, "skirting", bevel=0.006))
             t.append(wall_box(wall, u0, u1, Y1 - 0.09, Y1, 0.0, 0.05, "ceiling_trim", bevel=0.012))
             if self.trim in ("wainscot", "panelled"):
+                top = self.dado
+                # Panelling stops at doors and at windows that reach down into it.
+                low = [(o.u0 - 0.08, o.u1 + 0.08) for o in self.openings
+                       if o.wall == wall and (o.kind == "door" or o.y0 - 0.17 < top + 0.05)]
+                segs, a = [], u0
+                for c0, c1 in sorted(low):
+                    segs.append((a, c0))
+                    a = c1
+                segs.append((a, u1))
                 for a, b in segs:
                     if b - a > 0.01:
-                        t.append(wall_box(wall, a, b, 0.1, 0.92, 0.0, 0.012, self.panels))
-                        t.append(wall_box(wall, a, b, 0.92, 0.97, 0.0, 0.03, "wall_trim", bevel=0.01))
+                        t.append(wall_box(wall, a, b, 0.1, top, 0.0, 0.012, self.panels))
+                        t.append(wall_box(wall, a, b, top, top + 0.05, 0.0, 0.03, self.rail, bevel=0.01))
                 if self.trim == "panelled":
                     for a, b in segs:
                         n = max(1, int(round((b - a) / 0.7)))
@@ -327,7 +344,7 @@ class Shell:
                         for k in range(n):
                             c0, c1 = a + k * step + 0.09, a + (k + 1) * step - 0.09
                             if c1 - c0 > 0.1:
-                                t.append(wall_box(wall, c0, c1, 0.22, 0.8, 0.012, 0.022, "wall_trim", bevel=0.006))
+                                t.append(wall_box(wall, c0, c1, 0.22, top - 0.12, 0.012, 0.022, self.rail, bevel=0.006))
             if self.trim == "picture_rail":
                 t.append(wall_box(wall, u0, u1, 2.3, 2.34, 0.0, 0.025, "wall_trim", bevel=0.008))
         for op in self.openings:
@@ -441,10 +458,12 @@ shell(Shell("rooms/livingroom_b", "LivingRoom", [window("back_pair_l"), window("
                                                   door("right")],
             trim="picture_rail", lamp="dome", lamp_pos=(0.0, 1.6)))
 _EXIT = Opening("front", 1.5, 1.3, 0.25, 2.45, "window", "french")
-shell(Shell("rooms/bossroom_a", "BossRoom", [window("back_centre", "french"), window("left_mid", "grid"),
-                                              window("right_mid", "grid"), _EXIT],
-            trim="panelled", lamp="chandelier", lamp_pos=(0.0, 1.5), panels="door", exit_window=_EXIT))
+shell(Shell("rooms/bossroom_a", "BossRoom", [window("boss_back", "french"), window("boss_left", "grid"),
+                                              window("boss_right", "grid"), _EXIT],
+            trim="panelled", lamp="chandelier", lamp_pos=(0.0, 1.5), panels="wood_dark", rail="gold", dado=1.2,
+            exit_window=_EXIT))
 _EXIT_B = Opening("front", 1.5, 1.3, 0.25, 2.45, "window", "french")
-shell(Shell("rooms/bossroom_b", "BossRoom", [window("back_pair_l", "french"), window("back_pair_r", "french"),
+shell(Shell("rooms/bossroom_b", "BossRoom", [window("boss_pair_l", "french"), window("boss_pair_r", "french"),
                                               _EXIT_B, door("left")],
-            trim="wainscot", lamp="chandelier", lamp_pos=(0.0, 1.5), panels="floor_dark", exit_window=_EXIT_B))
+            trim="panelled", lamp="chandelier", lamp_pos=(0.0, 1.5), panels="wood_red", rail="gold", dado=1.2,
+            exit_window=_EXIT_B))
