@@ -342,12 +342,10 @@ def _far_hills():
                                       (62, 32, 24, 9), (-60, -5, 20, 7), (60, -10, 22, 8))):
         out += low(hill(x, z, w, h, k))
     # The village down in the valley: small houses and trees beyond the edge.
-    for k, (x, z, fl, wall, roof) in enumerate(((-16, 34, 1, "house_wall", "roof"), (-5, 40, 2, "house_wall_alt",
-                                                                                              "roof_dark"),
-                                                (7, 36, 1, "house_wall", "roof_dark"), (18, 42, 2, "house_wall_alt",
-                                                                                         "roof"),
-                                                (-27, 44, 2, "house_wall", "roof"), (29, 30, 1, "house_wall",
-                                                                                        "roof"))):
+    village = ((-16, 34, 1, "house_wall", "roof"), (-9, 44, 2, "house_wall_alt", "roof_dark"),
+               (11, 37, 1, "house_wall", "roof_dark"), (19, 44, 2, "house_wall_alt", "roof"),
+               (-27, 44, 2, "house_wall", "roof"), (29, 30, 1, "house_wall", "roof"))
+    for k, (x, z, fl, wall, roof) in enumerate(village):
         out += low(house(x, z, 7.0, 6.0, fl, facing=-1, wall=wall, roof=roof, door_x=x))
     for k, (x, z, sc) in enumerate(((-10, 30, 1.2), (1, 31, 1.0), (12, 29, 1.3), (-21, 38, 1.1), (24, 37, 1.2),
                                     (-2, 48, 1.4), (14, 50, 1.3), (-34, 26, 1.2), (36, 24, 1.1))):
