@@ -643,7 +643,8 @@ def _easy(piece_path, factor=0.5):
 def tutorial_1(L):
     # A few big, soft targets in the middle of the view.
     L.corner("furniture/wardrobe", "Wardrobe", "back", +1, overrides=_easy("furniture/wardrobe", 0.4))
-    L.against("furniture/bed", "Bed", "back", -0.75, overrides=_easy("furniture/bed", 0.4))
+    # The bed keeps enough of its strength to carry its own mattress and blanket at rest.
+    L.against("furniture/bed", "Bed", "back", -0.75, overrides=_easy("furniture/bed", 0.8))
     L.put("furniture/armchair", "Armchair", 0.2, 1.8, 180, overrides=_easy("furniture/armchair", 0.5))
     L.put("objects/tv", "TV", -1.0, 1.0, 180)
 
