@@ -108,8 +108,8 @@ TEST_F(ContentTest, ExplosiveWeaponsCarryTheirAuthoredValuesAndExplode) {
     };
     // As the weapon files author them.
     const Case cases[] = {
-        {"weapons/bomb_t0", ThrowHeaviness::Medium, 200, 4, 80, 60, 0.8f},
-        {"weapons/grenade_t0", ThrowHeaviness::Light, 150, 3, 60, 70, 1},
+        {"weapons/bomb_t0", ThrowHeaviness::Medium, 200, 2.6f, 45, 80, 0.8f},
+        {"weapons/grenade_t0", ThrowHeaviness::Light, 150, 2.2f, 35, 80, 1},
         {"weapons/barrel_t0", ThrowHeaviness::Heavy, 260, 4.5f, 90, 50, 0.1f},
         {"weapons/holy_grenade_t0", ThrowHeaviness::Medium, 400, 6, 150, 40, 2},
         {"weapons/mini_nuke_t0", ThrowHeaviness::Heavy, 1500, 30, 500, 25, 1},

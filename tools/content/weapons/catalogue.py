@@ -62,15 +62,15 @@ WEAPONS = [
     # starting weapons (first shop page)
     W("Anvil", "anvil", 18.0, "Heavy", "convex", "start"),
     W("Ball", "ball", 0.45, "Light", "sphere", "start", bounce=0.7),
-    W("Bomb", "bomb", 3.0, "Medium", "sphere", "start", Blast(200, 4.0, 80, 60, 0.8)),
+    W("Bomb", "bomb", 3.0, "Medium", "sphere", "start", Blast(200, 2.6, 45, 80, 0.8)),
     W("Boot", "boot", 1.2, "Medium", "box", "start"),
     W("Brick", "brick", 2.5, "Medium", "box", "start"),
     W("Clock", "clock", 1.1, "Medium", "box", "start"),
     W("CRT", "crt", 14.0, "Heavy", "box", "start"),
-    W("Dynamite", "dynamite", 0.8, "Light", "box", "start", Blast(180, 3.5, 70, 60, 1.2), roll=-20),
+    W("Dynamite", "dynamite", 0.8, "Light", "box", "start", Blast(180, 2.4, 40, 80, 1.2), roll=-20),
     W("Fireworks", "fireworks", 0.5, "Light", "convex", "start", roll=-25),
     # weapon group 1 (second page)
-    W("Grenade", "grenade", 0.6, "Light", "convex", "group1", Blast(150, 3.0, 60, 70, 1.0)),
+    W("Grenade", "grenade", 0.6, "Light", "convex", "group1", Blast(150, 2.2, 35, 80, 1.0)),
     W("Hammer", "hammer", 1.4, "Medium", "box", "group1", roll=-25),
     W("Iron", "iron", 1.6, "Medium", "box", "group1"),
     W("Ketchup", "ketchup", 0.5, "Light", "convex", "group1", roll=-15),
