@@ -1,4 +1,5 @@
 #include "engine/files/NrbfReader.h"
+#include "engine/files/NrbfRecords.h"
 
 #include <cstring>
 #include <limits>
@@ -7,29 +8,6 @@
 namespace eng::nrbf {
 namespace {
 
-// RecordTypeEnumeration of [MS-NRBF] 2.1.2.1.
-enum Record : uint8_t {
-    SerializedStreamHeader = 0,
-    ClassWithId = 1,
-    SystemClassWithMembers = 2,
-    ClassWithMembers = 3,
-    SystemClassWithMembersAndTypes = 4,
-    ClassWithMembersAndTypes = 5,
-    BinaryObjectString = 6,
-    BinaryArray = 7,
-    MemberPrimitiveTyped = 8,
-    MemberReference = 9,
-    ObjectNull = 10,
-    MessageEnd = 11,
-    BinaryLibrary = 12,
-    ObjectNullMultiple256 = 13,
-    ObjectNullMultiple = 14,
-    ArraySinglePrimitive = 15,
-    ArraySingleObject = 16,
-    ArraySingleString = 17,
-    MethodCall = 21,
-    MethodReturn = 22,
-};
 
 // The fewest bytes one value of a primitive type takes in the stream.
 size_t MinSize(Prim p) {

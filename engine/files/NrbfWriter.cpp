@@ -1,6 +1,7 @@
 #include "engine/files/NrbfWriter.h"
 
 #include "engine/files/NrbfReader.h"
+#include "engine/files/NrbfRecords.h"
 
 #include <cstring>
 #include <deque>
@@ -10,26 +11,6 @@
 namespace eng::nrbf {
 namespace {
 
-enum Record : uint8_t {
-    SerializedStreamHeader = 0,
-    ClassWithId = 1,
-    SystemClassWithMembers = 2,
-    ClassWithMembers = 3,
-    SystemClassWithMembersAndTypes = 4,
-    ClassWithMembersAndTypes = 5,
-    BinaryObjectString = 6,
-    BinaryArray = 7,
-    MemberPrimitiveTyped = 8,
-    MemberReference = 9,
-    ObjectNull = 10,
-    MessageEnd = 11,
-    BinaryLibrary = 12,
-    ObjectNullMultiple256 = 13,
-    ObjectNullMultiple = 14,
-    ArraySinglePrimitive = 15,
-    ArraySingleObject = 16,
-    ArraySingleString = 17,
-};
 
 bool SameType(const TypeSpec& a, const TypeSpec& b) {
     return a.bin == b.bin && a.prim == b.prim && a.className == b.className && a.library == b.library;
