@@ -6,6 +6,7 @@
 #include "engine/physics/RegisterPhysics.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RegisterRender.h"
+#include "engine/runtime/TriggerTrace.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RegisterUI.h"
 
@@ -17,6 +18,7 @@ void RegisterEngine() {
     RegisterRenderComponents();
     RegisterUIComponents();
     RegisterAudioComponents();
+    Types::Register<TriggerTrace>();
     MeshCollider::meshProvider = [](const std::string& name, CollisionMesh& out) {
         Mesh* mesh = Assets::Find<Mesh>(name);
         if (!mesh) return false;
