@@ -10,6 +10,7 @@
 // debug (the hidden corner switch tapped; not in the default list).
 // Writes <out-dir>/ui-<state><suffix>.png. The game's code runs for real; only the shop, which
 // does not exist yet, is played by this tool (the coin number, the shop buttons on level 1).
+#include "tools/common/OffscreenTarget.h"
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 
@@ -235,23 +236,8 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(std::string("no video: ") + SDL_GetError());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_Window* window = SDL_CreateWindow("uilayout-preview", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) return fail(std::string("no window: ") + SDL_GetError());
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) return fail(std::string("no GLES 3 context: ") + SDL_GetError());
-
-    GLuint colour = 0, framebuffer = 0;
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, options.width, options.height);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return fail("framebuffer incomplete");
+    tools::OffscreenTarget target;
+    if (std::string error = target.Open("uilayout-preview", options.width, options.height); !error.empty()) return fail(error);
 
     eng::Assets::SetRoot(std::string(SH_SOURCE_DIR) + "/assets");
     eng::RegisterSceneAssets();
@@ -302,10 +288,7 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(dataDir);
     eng::Scene::SetCurrent(nullptr);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &colour);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
+    target.Close();
     SDL_Quit();
     return status;
 }
