@@ -2,6 +2,8 @@
 // interstitial cadence and the two settings switches.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -255,15 +257,16 @@ TEST_F(ProgressTest, SettingsFollowTheToggleOnlyWhileItIsInteractable) {
     StartLevel({.savedLevel = 3});
     struct Switch {
         const char* name;
-        eng::Toggle* InGameUI::*toggle;
-        void (GameLogic::*adjust)();
+        std::function<eng::Toggle*()> toggle;
+        std::function<void()> adjust;
         bool* classWide;
-        bool SaveData::*saved;
+        std::function<bool&()> saved;
     };
     const Switch switches[] = {
-        {"sound", &InGameUI::soundToggle, &GameLogic::AdjustSoundSettings, &SoundManager::SoundEnabled, &SaveData::soundEnabled},
-        {"haptic", &InGameUI::hapticToggle, &GameLogic::AdjustHapticSettings, &HapticManager::HapticEnabled,
-         &SaveData::hapticEnabled},
+        {"sound", [&] { return ui->soundToggle; }, [&] { logic->AdjustSoundSettings(); }, &SoundManager::SoundEnabled,
+         [&]() -> bool& { return logic->saveData.soundEnabled; }},
+        {"haptic", [&] { return ui->hapticToggle; }, [&] { logic->AdjustHapticSettings(); },
+         &HapticManager::HapticEnabled, [&]() -> bool& { return logic->saveData.hapticEnabled; }},
     };
     for (const Switch& sw : switches) {
         for (bool interactable : {false, true}) {
@@ -271,14 +274,14 @@ TEST_F(ProgressTest, SettingsFollowTheToggleOnlyWhileItIsInteractable) {
                 SCOPED_TRACE(std::string(sw.name) + (interactable ? ", interactable" : ", not interactable") +
                              ", flipped " + (flipTo ? "on" : "off"));
                 *sw.classWide = !flipTo;
-                logic->saveData.*sw.saved = !flipTo;
-                eng::Toggle* t = ui->*sw.toggle;
+                sw.saved() = !flipTo;
+                eng::Toggle* t = sw.toggle();
                 t->interactable = interactable;
                 t->SetIsOnWithoutNotify(flipTo);
-                (logic->*sw.adjust)();
+                sw.adjust();
                 const bool expected = interactable ? flipTo : !flipTo;
                 EXPECT_EQ(*sw.classWide, expected);
-                EXPECT_EQ(logic->saveData.*sw.saved, expected);
+                EXPECT_EQ(sw.saved(), expected);
             }
         }
     }
