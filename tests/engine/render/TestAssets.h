@@ -20,8 +20,13 @@ inline void UseRenderTestAssets() {
         fs::path at = root / name;
         std::error_code ec;
         if (fs::is_symlink(at, ec) && fs::read_symlink(at, ec) == target) return;
-        fs::remove_all(at, ec);
-        fs::create_directory_symlink(target, at);
+        // Only something else in the way is removed: another test process may just have made the link.
+        if (fs::exists(fs::symlink_status(at, ec)) && !(fs::is_symlink(at, ec) && fs::read_symlink(at, ec) == target))
+            fs::remove_all(at, ec);
+        // Test processes run in parallel and may make the same link at the same moment.
+        fs::create_directory_symlink(target, at, ec);
+        if (ec && !(fs::is_symlink(at) && fs::read_symlink(at) == target))
+            throw fs::filesystem_error("cannot link test assets", target, at, ec);
     };
     link(fs::path(SH_SOURCE_DIR) / "assets/shaders", "shaders");
     link(data / "meshes", "meshes");
