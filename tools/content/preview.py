@@ -241,37 +241,46 @@ def clip_near(cam, near):
     return np.concatenate(out), np.concatenate(src)
 
 
+def _cover(p, w, h, min_area, eps):
+    """Pixels a screen triangle p (3,2) covers: (x0, y0, w0, w1, w2, mask) with barycentric
+    weights over its bounding box, or None when it covers nothing."""
+    x0 = max(int(math.floor(p[:, 0].min())), 0)
+    x1 = min(int(math.ceil(p[:, 0].max())), w - 1)
+    y0 = max(int(math.floor(p[:, 1].min())), 0)
+    y1 = min(int(math.ceil(p[:, 1].max())), h - 1)
+    if x1 < x0 or y1 < y0:
+        return None
+    (ax, ay), (bx, by), (cx, cy) = p
+    area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax)
+    if abs(area) < min_area:
+        return None
+    xs = np.arange(x0, x1 + 1) + 0.5
+    ys = np.arange(y0, y1 + 1)[:, None] + 0.5
+    w0 = ((bx - xs) * (cy - ys) - (by - ys) * (cx - xs)) / area
+    w1 = ((cx - xs) * (ay - ys) - (cy - ys) * (ax - xs)) / area
+    w2 = 1.0 - w0 - w1
+    m = (w0 >= -eps) & (w1 >= -eps) & (w2 >= -eps)
+    if not m.any():
+        return None
+    return x0, y0, w0, w1, w2, m
+
+
 def rasterise(tri_screen, depth, w, h, payload, zbuf, ibuf):
     """Writes triangle ids into ibuf where they are nearest.  tri_screen (T,3,2) in pixels,
     depth (T,3) linear depth used for the z test (interpolated in screen space, which is
     fine for the small triangles of low-poly scenes after 1/z interpolation)."""
     inv = 1.0 / depth
     for t in range(len(tri_screen)):
-        p = tri_screen[t]
-        x0 = max(int(math.floor(p[:, 0].min())), 0)
-        x1 = min(int(math.ceil(p[:, 0].max())), w - 1)
-        y0 = max(int(math.floor(p[:, 1].min())), 0)
-        y1 = min(int(math.ceil(p[:, 1].max())), h - 1)
-        if x1 < x0 or y1 < y0:
+        c = _cover(tri_screen[t], w, h, 1e-9, 1e-6)
+        if c is None:
             continue
-        (ax, ay), (bx, by), (cx, cy) = p
-        area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax)
-        if abs(area) < 1e-9:
-            continue
-        xs = np.arange(x0, x1 + 1) + 0.5
-        ys = np.arange(y0, y1 + 1)[:, None] + 0.5
-        w0 = ((bx - xs) * (cy - ys) - (by - ys) * (cx - xs)) / area
-        w1 = ((cx - xs) * (ay - ys) - (cy - ys) * (ax - xs)) / area
-        w2 = 1.0 - w0 - w1
-        m = (w0 >= -1e-6) & (w1 >= -1e-6) & (w2 >= -1e-6)
-        if not m.any():
-            continue
+        x0, y0, w0, w1, w2, m = c
         iz = w0 * inv[t, 0] + w1 * inv[t, 1] + w2 * inv[t, 2]
         z = 1.0 / np.maximum(iz, 1e-9)
-        sub = zbuf[y0:y1 + 1, x0:x1 + 1]
+        sub = zbuf[y0:y0 + m.shape[0], x0:x0 + m.shape[1]]
         m &= z < sub
         sub[m] = z[m]
-        ibuf[y0:y1 + 1, x0:x1 + 1][m] = payload[t]
+        ibuf[y0:y0 + m.shape[0], x0:x0 + m.shape[1]][m] = payload[t]
 
 
 class Renderer:
@@ -389,28 +398,12 @@ class Renderer:
 
 def rasterise_depth(tri_screen, depth, size, zbuf):
     for t in range(len(tri_screen)):
-        p = tri_screen[t]
-        x0 = max(int(math.floor(p[:, 0].min())), 0)
-        x1 = min(int(math.ceil(p[:, 0].max())), size - 1)
-        y0 = max(int(math.floor(p[:, 1].min())), 0)
-        y1 = min(int(math.ceil(p[:, 1].max())), size - 1)
-        if x1 < x0 or y1 < y0:
+        c = _cover(tri_screen[t], size, size, 1e-12, 0.01)
+        if c is None:
             continue
-        (ax, ay), (bx, by), (cx, cy) = p
-        area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax)
-        if abs(area) < 1e-12:
-            continue
-        xs = np.arange(x0, x1 + 1) + 0.5
-        ys = np.arange(y0, y1 + 1)[:, None] + 0.5
-        w0 = ((bx - xs) * (cy - ys) - (by - ys) * (cx - xs)) / area
-        w1 = ((cx - xs) * (ay - ys) - (cy - ys) * (ax - xs)) / area
-        w2 = 1.0 - w0 - w1
-        m = (w0 >= -0.5 / max(abs(area), 1)) & (w1 >= -0.01) & (w2 >= -0.01)
-        m = (w0 >= -0.01) & (w1 >= -0.01) & (w2 >= -0.01)
-        if not m.any():
-            continue
+        x0, y0, w0, w1, w2, m = c
         z = w0 * depth[t, 0] + w1 * depth[t, 1] + w2 * depth[t, 2]
-        sub = zbuf[y0:y1 + 1, x0:x1 + 1]
+        sub = zbuf[y0:y0 + m.shape[0], x0:x0 + m.shape[1]]
         m &= z < sub
         sub[m] = z[m]
 
