@@ -63,7 +63,6 @@ int run(const Options& opt) {
 
     // Headless runs use no GPU at all unless a screenshot is asked for, which renders offscreen.
     const bool wantsPixels = !opt.headless || !opt.screenshotPath.empty();
-    if (opt.headless && wantsPixels) SDL_SetHint("SDL_VIDEODRIVER", "offscreen");
     if (opt.headless) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
     // Headless runs mix into nothing rather than probe for a sound card.
     if (opt.headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -99,12 +99,12 @@ Object* Scene::Instantiate(const Template& t, Object* parent) {
         ctx.node = b.nodePath.empty() ? b.node->name : b.nodePath;
         ctx.deferred = &deferred;
         Object* scope = b.scope;
-        std::vector<Object*> sceneRoots = made;
-        ctx.resolve = [scope, sceneRoots](const std::string& path) -> Object* {
+        // References are resolved before Instantiate returns, so `made` outlives every use.
+        ctx.resolve = [scope, &made](const std::string& path) -> Object* {
             if (scope) return scope->Find(path);
             size_t slash = path.find('/');
             std::string first = path.substr(0, slash);
-            for (Object* r : sceneRoots)
+            for (Object* r : made)
                 if (r->name == first) return slash == std::string::npos ? r : r->Find(path.substr(slash + 1));
             return nullptr;
         };
