@@ -78,10 +78,6 @@ void GameLogic::OnCreate() {
     }
 }
 
-void GameLogic::OnStart() {
-    // Level-start analytics and the banner arrive with the services; nothing to report to yet.
-}
-
 void GameLogic::AssignTextures() {
     const auto* sets = S::TextureSets();
     ::Materials* m = S::Materials();

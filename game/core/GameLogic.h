@@ -37,7 +37,6 @@ public:
     static void Reflect(eng::Fields<GameLogic>& f);
 
     void OnCreate() override;
-    void OnStart() override;
 
     // ----- start-up and the reload -----
     void AssignTextures();
