@@ -1,5 +1,6 @@
 #include "game/core/GameLogic.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -50,6 +51,9 @@ void GameLogic::OnCreate() {
         levelOverride = -1;
     }
     if (saveData.interstitialCounter < 0.0f) saveData.interstitialCounter = 0.0f;
+    // A file may hold more keys than the three the chest room takes (an older build kept counting);
+    // three or more open the chest room at the end of this level, which clears them.
+    saveData.chestKeyCount = std::clamp(saveData.chestKeyCount, 0, ChestKeysForRoom);
     const int level = saveData.level;
     eng::Trace::Event("scene_loaded", {{"level", level}});
 
@@ -173,15 +177,6 @@ void GameLogic::AddGoldThisLevel(float hitPointAmount) {
     eng::Trace::Event("coins", {{"this_level", CoinsThisLevel}, {"total", saveData.coins}});
 }
 
-// ----- rewards -----
-
-void GameLogic::addChestKey() {
-    // Not written to the file here: the key reaches the save when the level is left.
-    saveData.chestKeyCount += 1;
-    eng::Trace::Event("key", {{"count", saveData.chestKeyCount}});
-    if (InGameUI* ui = S::InGameUI()) ui->DisplayChestKey(saveData.chestKeyCount);
-}
-
 // ----- level end -----
 
 eng::Sequence GameLogic::EndGame() {
@@ -196,12 +191,17 @@ eng::Sequence GameLogic::EndGame() {
 }
 
 eng::Sequence GameLogic::DisplayInterstitial() {
-    if (saveData.level + 1 >= kFirstInterstitialLevel && saveData.interstitialCounter > kInterstitialSeconds) {
-        saveData.interstitialCounter = 0.0f;
+    if (takeInterstitialTurn(saveData.level + 1)) {
         eng::Trace::Event("ad", {{"kind", "interstitial"}, {"result", "requested"}});
         // Showing it is the advertisement layer's; the cadence decision is ours.
     }
     co_return;
+}
+
+bool GameLogic::takeInterstitialTurn(int wonLevelNumber) {
+    if (wonLevelNumber < kFirstInterstitialLevel || saveData.interstitialCounter <= kInterstitialSeconds) return false;
+    saveData.interstitialCounter = 0.0f;
+    return true;
 }
 
 float GameLogic::intertimer() const {

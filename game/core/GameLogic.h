@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -77,10 +78,53 @@ public:
     auto& OwnedWeapons() { return saveData.ownedWeapons; }
     auto& OwnedCharacters() { return saveData.ownedCharacters; }
     WeaponKey SkinFillKey() const { return saveData.skinRewardWeapon; }
+    WeaponKey SkinFillRewardKey() const { return saveData.skinRewardWeapon; }
+    // The live lists (never absent once the save is loaded).
+    eng::NetList<WeaponKey>& WeaponsUnlockableByAd();
+    eng::NetList<CharacterKey>& CharactersUnlockableByAd();
+    // (recentBoughtCharacter, replaceCharacterSkin).
+    std::pair<CharacterKey, bool> RecentPurchasedCharacter() const {
+        return {saveData.recentBoughtCharacter, saveData.replaceCharacterSkin};
+    }
+    bool OwnsWeapon(WeaponKey key) const;
+    bool OwnsCharacter(CharacterKey key) const;
 
-    // ----- rewards -----
-    // One more chest key (a chest key broken in the room), shown on the HUD's key pop-up.
+    // ----- prices -----
+    int CharacterPrice() const { return BaseCharacterPrice + 1000 * saveData.charactersPurchasedByCoins; }
+    int WeaponPrice() const { return BaseWeaponPrice + 75 * saveData.weaponsPurchasedByCoins; }
+    // 0, 40, 80 or 120, drawn afresh on every read; added to CoinsFromChestRoom for a chest's coins.
+    int AdditionalCoinsFromChestRoom() const;
+
+    // ----- shop payments (price 0: paid with a rewarded advertisement); each writes the file -----
+    void AddCharacterSkin(CharacterKey key, int price);
+    void AddWeaponSkin(WeaponKey key, int price);
+    void AddWeaponUpgrade(WeaponKey key, int price);
+
+    // ----- rewards (reach the file when the level is left) -----
+    void ReceiveCoinReward(int amount);
+    // The level-end bonus after a paid advertisement: 4 x the level's coins on top of the base credit.
+    void ReceiveEarningsReward();
+    void ReceiveBossReward(WeaponKey weaponKey);
+    void ReceiveBossReward(CharacterKey characterKey);
+    void DeclineBossReward(WeaponKey weaponKey);
+    void DeclineBossReward(CharacterKey characterKey);
+    void ReceiveChestReward(int goldAmount);
+    void ReceiveChestReward(CharacterKey key);
+    void AddSkinProgress();
+    void ReceiveSkinFillReward();
+    void DeclineSkinFillReward();
+    void ReceiveSkinFillCoins(int amount);
+    // One more chest key (a chest key broken in the room), shown on the HUD's key pop-up; never past 3.
     void AddChestKey() { addChestKey(); }
+    void ClearKeys();
+    void DeactivateCharacterRespawn() { saveData.replaceCharacterSkin = false; }
+    // The chest room follows the level once this many keys are held.
+    static constexpr int ChestKeysForRoom = 3;
+    bool ChestRoomDue() const { return saveData.chestKeyCount >= ChestKeysForRoom; }
+    // The skin-fill window calls this when it opens: a promised weapon that is already owned or has
+    // no catalogue record is drawn again (the bar keeps its progress). Nothing changes when no
+    // skin-fill weapon is left.
+    void CheckSkinFillReward();
 
     // Where the save file lives; the data folder comes from the command line or the platform.
     static std::string SavePath();
@@ -90,8 +134,17 @@ public:
 
 private:
     eng::Sequence loadNewLevel();
+    // Whether leaving the level numbered `wonLevelNumber` shows an interstitial; resets the counter if so.
+    bool takeInterstitialTurn(int wonLevelNumber);
     void addProgress(float amount);
     void addChestKey();
+    void addWeaponSkin(WeaponKey key);
+    void addWeaponUpgrade(WeaponKey key);
+    void payForSkin(int price);
+    void pickNewSkinFillReward();
+    // The shop's share of a payment: its coin label and its unlock effect (they come with the shop).
+    void updateShopCoinText();
+    void playShopUpgrade();
 
     float maxProgress = 0.0f;
     float currentProgress = 0.0f;

@@ -58,6 +58,7 @@ void CoreFixture::StartLevel(const Launch& launch) {
         d.level = *launch.savedLevel;
         d.interstitialCounter = launch.interstitialCounter;
         d.coins = launch.coins;
+        d.chestKeyCount = launch.keys;
         RepairSaveData(d);
         ASSERT_TRUE(WriteSave(SaveFilePath(dataFolder), d));
     } else {

@@ -22,6 +22,7 @@ struct Launch {
     std::optional<int> savedLevel = 0;  // nullopt: no save file, a first launch
     float interstitialCounter = 0.0f;
     int coins = 0;
+    int keys = 0;
     float secondsToWait = 0.0f;
     bool player = true;
     bool hud = true;
