@@ -1,5 +1,6 @@
 // The chest key in a room: present on even level numbers only, never outlined, and breaking it
 // collects one key (shown on the HUD's pop-up) without the breaking sound or vibration.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <glm/vec3.hpp>
@@ -96,7 +97,8 @@ TEST_F(ChestRoomKeyTest, BreakingItCollectsOneKeySilentlyAndReportsItsWorth) {
     EXPECT_EQ(trace.Named("key").size(), 1u);
 }
 
-TEST_F(ChestRoomKeyTest, KeysPastThreeStillCountAndTheHudShowsTheNewCount) {
+// Keys stop at three (the chest room takes three); a fourth key still pops up with three lit.
+TEST_F(ChestRoomKeyTest, KeysStopAtThreeAndTheHudShowsTheNewCount) {
     struct Case {
         int before;
         int lit;  // icons on once the pop-up has grown (the clamped new key included)
@@ -107,7 +109,7 @@ TEST_F(ChestRoomKeyTest, KeysPastThreeStillCountAndTheHudShowsTheNewCount) {
         for (eng::Object* icon : keyHolder->coloredKeys) icon->SetLocalScale(glm::vec3(0.0f));
         Breakable* k = key(2, "Key" + std::to_string(index++));
         k->KillSelf();
-        EXPECT_EQ(logic->Keys(), c.before + 1);
+        EXPECT_EQ(logic->Keys(), std::min(c.before + 1, 3));
         EXPECT_FALSE(keyHolder->holder->ActiveSelf()) << "the pop-up waits two seconds";
         Run(int(2.0f / kDt) + 2, kDt);
         EXPECT_TRUE(keyHolder->holder->ActiveSelf()) << "count " << c.before + 1;
