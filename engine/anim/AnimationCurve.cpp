@@ -10,7 +10,8 @@ float wrapTime(float t, float start, float end, CurveWrap wrap) {
     float len = end - start;
     if (len <= 0.0f) return start;
     switch (wrap) {
-        case CurveWrap::Clamp: return std::clamp(t, start, end);
+        case CurveWrap::Clamp:
+            return std::clamp(t, start, end);
         case CurveWrap::Loop: {
             float u = std::fmod(t - start, len);
             if (u < 0) u += len;
@@ -30,8 +31,10 @@ float AnimationCurve::Evaluate(float t) const {
     if (keys.empty()) return 0.0f;
     if (keys.size() == 1) return keys[0].value;
     const float start = keys.front().time, end = keys.back().time;
-    if (t < start) t = wrapTime(t, start, end, preWrap);
-    else if (t > end) t = wrapTime(t, start, end, postWrap);
+    if (t < start)
+        t = wrapTime(t, start, end, preWrap);
+    else if (t > end)
+        t = wrapTime(t, start, end, postWrap);
     auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const CurveKey& k) { return x < k.time; });
     if (it == keys.begin()) return keys.front().value;
     if (it == keys.end()) return keys.back().value;

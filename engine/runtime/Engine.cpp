@@ -1,5 +1,6 @@
 #include "engine/runtime/Engine.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
@@ -39,6 +40,8 @@ void Engine::RunFrame(float dt) {
     // 4. per-frame steps, then sequences waiting a frame or a number of seconds
     scene->RunUpdates();
     scene->RunFrameWaits();
+    // 4b. animation: every animator poses its bones for this frame's render
+    Animator::UpdateAll(*scene, Time::deltaTime);
 
     // 5. render, then end-of-frame sequences
     if (systems.render) systems.render();

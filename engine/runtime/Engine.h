@@ -20,7 +20,8 @@ struct FrameSystems {
 //   1. platform events (and scripted input) -> input state
 //   2. physics at a fixed step; contact and trigger events dispatched after each step
 //   3. first-frame step of components not yet started
-//   4. per-frame step of every enabled component; sequences waiting a frame / seconds resume
+//   4. per-frame step of every enabled component; sequences waiting a frame / seconds resume;
+//      then every animator poses its bones
 //   5. render; sequences waiting for the end of the frame resume
 //   6. deferred destruction; a requested scene load replaces the scene
 class Engine {

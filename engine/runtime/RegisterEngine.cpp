@@ -1,5 +1,6 @@
 #include "engine/runtime/RegisterEngine.h"
 
+#include "engine/anim/RegisterAnim.h"
 #include "engine/assets/Asset.h"
 #include "engine/audio/RegisterAudio.h"
 #include "engine/physics/MeshCollider.h"
@@ -18,6 +19,7 @@ void RegisterEngine() {
     RegisterRenderComponents();
     RegisterUIComponents();
     RegisterAudioComponents();
+    RegisterAnimation();
     Types::Register<TriggerTrace>();
     MeshCollider::meshProvider = [](const std::string& name, CollisionMesh& out) {
         Mesh* mesh = Assets::Find<Mesh>(name);

@@ -1,0 +1,117 @@
+#include "engine/anim/GltfFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "engine/assets/Asset.h"
+
+namespace eng::gltf {
+
+namespace {
+std::map<std::string, std::shared_ptr<const Model>>& cache() {
+    static std::map<std::string, std::shared_ptr<const Model>> c;
+    return c;
+}
+bool skipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+    return true;
+}
+}  // namespace
+
+std::shared_ptr<const Model> Parse(const std::string& file) {
+    auto it = cache().find(file);
+    if (it != cache().end()) return it->second;
+    std::string bytes = Assets::ReadFile(file);
+    auto model = std::make_shared<Model>();
+    tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(&skipImage, nullptr);
+    std::string err;
+    std::string warn;
+    std::string path = Assets::Path(file);
+    size_t slash = path.find_last_of('/');
+    std::string baseDir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    bool ok = file.ends_with(".glb")
+                  ? loader.LoadBinaryFromMemory(model.get(), &err, &warn,
+                                                reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                unsigned(bytes.size()), baseDir)
+                  : loader.LoadASCIIFromString(model.get(), &err, &warn, bytes.data(), unsigned(bytes.size()), baseDir);
+    if (!ok) throw AssetError(file + ": not a readable glTF file: " + (err.empty() ? warn : err));
+    cache()[file] = model;
+    return model;
+}
+
+void ClearCache() {
+    cache().clear();
+}
+
+void SplitName(const std::string& name, std::string& file, std::string& part) {
+    size_t hash = name.find('#');
+    file = hash == std::string::npos ? name : name.substr(0, hash);
+    part = hash == std::string::npos ? std::string() : name.substr(hash + 1);
+}
+
+bool AllDigits(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::vector<float> ReadFloats(const Model& m, int index, int& components, const std::string& file,
+                              const std::string& what) {
+    if (index < 0 || index >= int(m.accessors.size()))
+        throw AssetError(file + ": " + what + ": no accessor " + std::to_string(index));
+    const tinygltf::Accessor& a = m.accessors[size_t(index)];
+    components = tinygltf::GetNumComponentsInType(uint32_t(a.type));
+    const int compSize = tinygltf::GetComponentSizeInBytes(uint32_t(a.componentType));
+    if (components <= 0 || compSize <= 0) throw AssetError(file + ": " + what + ": unsupported accessor type");
+    if (a.sparse.isSparse) throw AssetError(file + ": " + what + ": sparse accessors are not supported");
+    std::vector<float> out(a.count * size_t(components), 0.0f);
+    if (a.bufferView < 0) return out;
+    if (a.bufferView >= int(m.bufferViews.size())) throw AssetError(file + ": " + what + ": no buffer view");
+    const tinygltf::BufferView& view = m.bufferViews[size_t(a.bufferView)];
+    if (view.buffer < 0 || view.buffer >= int(m.buffers.size())) throw AssetError(file + ": " + what + ": no buffer");
+    const tinygltf::Buffer& buffer = m.buffers[size_t(view.buffer)];
+    const int stride = a.ByteStride(view);
+    if (stride <= 0) throw AssetError(file + ": " + what + ": bad byte stride");
+    const size_t start = view.byteOffset + a.byteOffset;
+    const size_t elem = size_t(components) * size_t(compSize);
+    if (a.count > 0 && start + size_t(stride) * (a.count - 1) + elem > buffer.data.size())
+        throw AssetError(file + ": " + what + ": accessor reaches past the end of its buffer");
+    for (size_t i = 0; i < a.count; ++i) {
+        const unsigned char* p = buffer.data.data() + start + size_t(stride) * i;
+        for (int c = 0; c < components; ++c) {
+            const unsigned char* q = p + size_t(c) * size_t(compSize);
+            float v = 0.0f;
+            switch (a.componentType) {
+                case TINYGLTF_COMPONENT_TYPE_FLOAT:
+                    std::memcpy(&v, q, 4);
+                    break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                    v = a.normalized ? float(*q) / 255.0f : float(*q);
+                    break;
+                case TINYGLTF_COMPONENT_TYPE_BYTE: {
+                    int8_t b = 0;
+                    std::memcpy(&b, q, 1);
+                    v = a.normalized ? std::max(float(b) / 127.0f, -1.0f) : float(b);
+                    break;
+                }
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                    uint16_t s = 0;
+                    std::memcpy(&s, q, 2);
+                    v = a.normalized ? float(s) / 65535.0f : float(s);
+                    break;
+                }
+                case TINYGLTF_COMPONENT_TYPE_SHORT: {
+                    int16_t s = 0;
+                    std::memcpy(&s, q, 2);
+                    v = a.normalized ? std::max(float(s) / 32767.0f, -1.0f) : float(s);
+                    break;
+                }
+                default:
+                    throw AssetError(file + ": " + what + ": unsupported component type");
+            }
+            out[i * size_t(components) + size_t(c)] = v;
+        }
+    }
+    return out;
+}
+
+}  // namespace eng::gltf
