@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/AppFocus.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
@@ -161,6 +162,8 @@ void Window::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 screenSizeChanged();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) AppFocus::Gained();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AppFocus::Lost();
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))

@@ -70,6 +70,10 @@ void Image::Paint(UIMesh& mesh, const UIPaintContext& context) {
 
 void Image::paintShape(UIMesh& mesh, const RectFrame& frame, const UIRect& rect, const Look& look) const {
     UIRect r{rect.min - look.grow + look.offset, rect.max + look.grow + look.offset};
+    if (type == ImageType::Radial) {
+        paintRadial(mesh, frame, r, look);
+        return;
+    }
     bool rounded = type == ImageType::Rounded || (type == ImageType::Filled && cornerRadius > 0.0f);
     if (rounded || look.softness > 0.0f) {
         paintRounded(mesh, frame, r, rounded ? cornerRadius + look.grow : 0.0f, look);
@@ -123,6 +127,29 @@ void Image::paintRounded(UIMesh& mesh, const RectFrame& frame, const UIRect& r, 
     }
     UIDrawMode mode = (sprite && !look.silhouette) ? UIDrawMode::RoundedTextured : UIDrawMode::Rounded;
     mesh.AddQuad(p, uv, look.color, mode, mode == UIDrawMode::RoundedTextured ? &sprite->Bitmap() : nullptr, &shape);
+}
+
+void Image::paintRadial(UIMesh& mesh, const RectFrame& frame, const UIRect& r, const Look& look) const {
+    // A fan of thin wedges (each a quad with two corners at the centre), clockwise from 12 o'clock.
+    constexpr int kWedges = 72;
+    constexpr float kTurn = 6.28318531f;
+    const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
+    if (amount <= 0.0f) return;
+    const glm::vec2 c = r.Center();
+    const glm::vec2 radius = r.Size() * 0.5f;
+    auto edge = [&](float turn) {
+        const float a = 1.57079633f - turn * kTurn;
+        return frame.ToScreen(c + glm::vec2(std::cos(a), std::sin(a)) * radius);
+    };
+    const glm::vec2 centre = frame.ToScreen(c);
+    const glm::vec2 uv[4] = {glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(0.0f)};
+    const int wedges = int(std::ceil(amount * kWedges));
+    for (int i = 0; i < wedges; ++i) {
+        const float from = float(i) / kWedges;
+        const float to = std::min(amount, float(i + 1) / kWedges);
+        const glm::vec2 p[4] = {centre, edge(to), edge(from), centre};
+        mesh.AddQuad(p, uv, look.color, UIDrawMode::Solid, nullptr);
+    }
 }
 
 void Image::paintSliced(UIMesh& mesh, const RectFrame& frame, const UIRect& r, const Look& look) const {

@@ -12,6 +12,7 @@ enum class ImageType {
     Sliced,   // nine-slice: corners keep their size, edges and centre stretch
     Rounded,  // a rounded rectangle drawn by distance field: crisp at any size
     Filled,   // a horizontal fill from the left, fillAmount of the rect (progress bars)
+    Radial,   // a disc filled clockwise from the top, fillAmount of the full turn (timers)
 };
 
 class Shadow;
@@ -66,9 +67,10 @@ private:
     void paintQuad(UIMesh& mesh, const RectFrame& frame, const UIRect& r, glm::vec2 uvMin, glm::vec2 uvMax,
                    const Look& look) const;
     void paintRounded(UIMesh& mesh, const RectFrame& frame, const UIRect& r, float radius, const Look& look) const;
+    void paintRadial(UIMesh& mesh, const RectFrame& frame, const UIRect& r, const Look& look) const;
     void paintSliced(UIMesh& mesh, const RectFrame& frame, const UIRect& r, const Look& look) const;
 };
 
 }  // namespace eng
 
-SH_ENUM(eng::ImageType, "Simple", "Sliced", "Rounded", "Filled");
+SH_ENUM(eng::ImageType, "Simple", "Sliced", "Rounded", "Filled", "Radial");

@@ -5,6 +5,7 @@
 #include "game/core/S.h"
 #include "game/core/StaticMethods.h"
 #include "game/debug/AutoPlay.h"
+#include "game/services/ServiceComponents.h"
 #include "game/destruction/DestructionComponents.h"
 #include "game/level/LevelComponents.h"
 #include "game/throwing/ThrowingComponents.h"
@@ -31,4 +32,5 @@ void RegisterGameComponents() {
     eng::Types::Register<SizeAnimation>();
     SizeAnimationPreset::RegisterLoader();
     eng::Types::Register<AutoPlay>();
+    RegisterServiceComponents();
 }

@@ -14,6 +14,7 @@
 #include "game/core/SaveFile.h"
 #include "game/destruction/Breakable.h"
 #include "game/level/ObjectSpawner.h"
+#include "game/services/Ads.h"
 #include "game/shop/WeaponInfo.h"
 #include "game/throwing/Player.h"
 #include "game/ui/HapticManager.h"
@@ -82,6 +83,8 @@ void GameLogic::OnCreate() {
     }
 }
 
+void GameLogic::OnStart() { Ads::ShowBanner(); }
+
 void GameLogic::AssignTextures() {
     const auto* sets = S::TextureSets();
     ::Materials* m = S::Materials();
@@ -111,9 +114,13 @@ eng::Sequence GameLogic::loadNewLevel() {
     }
     eng::Trace::Event("level_complete", {{"level", saveData.level}});
     if (ui) co_await ui->FadeForeground(FadeType::Darken, 2.0f);
-    co_await DisplayInterstitial();
+    // The level is raised and written before any advertisement, so that a kill or a hang while it
+    // plays loses nothing; the interstitial's turn (and its reset counter) is decided first and
+    // written with it.
+    const bool interstitial = takeInterstitialTurn(saveData.level + 1);
     saveData.level += 1;
     Serialize();
+    if (interstitial) co_await Ads::ShowInterstitial();
     scene().RequestLoad(scene().Name());
 }
 
@@ -191,11 +198,7 @@ eng::Sequence GameLogic::EndGame() {
 }
 
 eng::Sequence GameLogic::DisplayInterstitial() {
-    if (takeInterstitialTurn(saveData.level + 1)) {
-        eng::Trace::Event("ad", {{"kind", "interstitial"}, {"result", "requested"}});
-        // Showing it is the advertisement layer's; the cadence decision is ours.
-    }
-    co_return;
+    if (takeInterstitialTurn(saveData.level + 1)) co_await Ads::ShowInterstitial();
 }
 
 bool GameLogic::takeInterstitialTurn(int wonLevelNumber) {

@@ -38,6 +38,8 @@ public:
     static void Reflect(eng::Fields<GameLogic>& f);
 
     void OnCreate() override;
+    // Before the level's first frame: the banner (from level number 2 on).
+    void OnStart() override;
 
     // ----- start-up and the reload -----
     void AssignTextures();

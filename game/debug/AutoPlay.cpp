@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/GameLogic.h"
 #include "game/core/S.h"
+#include "game/debug/AutoPlayAds.h"
 #include "game/destruction/Breakable.h"
 #include "game/throwing/Player.h"
 #include "game/ui/InGameUI.h"
@@ -45,6 +46,7 @@ void AutoPlay::sweep(glm::vec2 screen) {
 void AutoPlay::OnUpdate() {
     if (eng::Time::unscaledTime < nextTap) return;
     nextTap = eng::Time::unscaledTime + interval;
+    if (AutoPlayAds::Step(scene(), script, eng::Time::unscaledTime)) return;
     GameLogic* logic = S::GameLogic();
     eng::Camera* camera = scene().FindFirst<eng::Camera>();
     if (!logic || !camera || logic->Won()) return;

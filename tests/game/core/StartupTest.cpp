@@ -167,9 +167,10 @@ TEST_F(StartupTest, FirstLaunchContentAndTheFirstSkinFillDraw) {
 // ----- leaving the level -----
 
 // LoadNewLevel: the player is unblocked at once; the screen darkens over half a second; then the
-// interstitial step; only then is the level raised and written, and the scene reloaded, whose new
-// GameLogic starts the next level from the file.
-TEST_F(StartupTest, LoadNewLevelRaisesAndSavesTheLevelOnlyAfterTheDarkeningAndTheInterstitialStep) {
+// level is raised and written (with the interstitial counter already reset when one is due), so
+// that nothing is lost if the program dies during the advertisement; then the interstitial; then
+// the scene is reloaded, whose new GameLogic starts the next level from the file.
+TEST_F(StartupTest, LoadNewLevelRaisesAndSavesTheLevelAfterTheDarkeningAndBeforeTheInterstitial) {
     struct Case {
         const char* name;
         int savedLevel;
@@ -203,18 +204,22 @@ TEST_F(StartupTest, LoadNewLevelRaisesAndSavesTheLevelOnlyAfterTheDarkeningAndTh
             ++frames;
             if (frames == 20) {
                 EXPECT_EQ(FileSave().level, c.savedLevel) << "nothing is written while the screen darkens";
-                EXPECT_TRUE(trace.Named("ad").empty());
+                for (const auto& ad : trace.Named("ad")) EXPECT_NE(ad["kind"], "interstitial");
             }
         }
         // Half a second of darkening at 60 frames a second, one frame either way.
         EXPECT_GE(frames, 29);
         EXPECT_LE(frames, 32);
 
+        // The level start's banner request is not part of the order.
         std::vector<std::string> order;
-        for (const std::string& n : trace.Names())
-            if (n == "ad" || n == "save_written" || n == "scene_loaded") order.push_back(n);
+        for (const auto& e : trace.All()) {
+            const std::string n = e["ev"];
+            if ((n == "ad" && e["kind"] == "interstitial") || n == "save_written" || n == "scene_loaded")
+                order.push_back(n);
+        }
         const std::vector<std::string> expected =
-            c.interstitial ? std::vector<std::string>{"ad", "save_written", "scene_loaded"}
+            c.interstitial ? std::vector<std::string>{"save_written", "ad", "scene_loaded"}
                            : std::vector<std::string>{"save_written", "scene_loaded"};
         EXPECT_EQ(order, expected);
 

@@ -15,6 +15,8 @@ public:
     std::vector<nlohmann::json> Named(const std::string& name) const;
     // The names of all events, in order (for checking what came before what).
     std::vector<std::string> Names() const;
+    // Every event, in order.
+    const std::vector<nlohmann::json>& All() const { return events; }
     void Clear() { events.clear(); }
 
 private:

@@ -1,0 +1,38 @@
+#include "game/debug/AutoPlayAds.h"
+
+#include "engine/core/Trace.h"
+#include "engine/runtime/Script.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectNode.h"
+
+namespace {
+// Advertisement panels the bot knows: the panel's root object and its close control.
+struct Panel {
+    const char* root;
+    const char* close;
+};
+constexpr Panel kPanels[] = {
+    {"DebugInterstitial", "Panel/HideButton"},
+};
+}  // namespace
+
+bool AutoPlayAds::Step(eng::Scene& scene, eng::Script* script, double now) {
+    for (const Panel& p : kPanels) {
+        eng::Object* root = scene.FindObject(p.root);
+        if (!root || !root->ActiveInHierarchy()) continue;
+        eng::Object* close = root->Find(p.close);
+        eng::Button* button = close ? close->Get<eng::Button>() : nullptr;
+        eng::RectNode* rect = close ? close->Get<eng::RectNode>() : nullptr;
+        if (!button || !rect || !script) return true;
+        if (!button->IsInteractable()) return true;  // its timer still runs
+        const eng::UIRect r = rect->Rect();
+        const glm::vec2 c = r.Center();
+        // Script positions are top-left based; the UI's are bottom-left.
+        script->AddTap(now, {c.x, script->screen.y - c.y});
+        eng::Trace::Event("bot", {{"screen", p.root}, {"press", p.close}});
+        return true;
+    }
+    return false;
+}

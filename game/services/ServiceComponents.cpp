@@ -1,0 +1,19 @@
+#include "game/services/ServiceComponents.h"
+
+#include "engine/scene/DataAsset.h"
+#include "game/services/Ads.h"
+#include "game/services/quarrow/AdvertisementManager.h"
+#include "game/services/quarrow/DebugInterstitial.h"
+#include "game/services/quarrow/GameInfos.h"
+#include "game/services/quarrow/QuarrowSDK.h"
+
+void RegisterServiceComponents() {
+    eng::Types::Register<Ads>();
+    eng::Types::Register<QuarrowSDK>();
+    eng::Types::Register<AdvertisementManager>();
+#if SH_DEV_FEATURES
+    eng::Types::Register<DebugInterstitial>();
+#endif
+    eng::DataAsset<quarrow::GameInfos>::RegisterLoader();
+    eng::DataAsset<quarrow::QuarrowCustomConstants>::RegisterLoader();
+}

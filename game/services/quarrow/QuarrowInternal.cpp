@@ -1,0 +1,30 @@
+#include "game/services/quarrow/QuarrowInternal.h"
+
+#include "engine/assets/Asset.h"
+#include "engine/scene/DataAsset.h"
+#include "game/services/quarrow/internal/AdvertisementManager.h"
+#include "game/services/quarrow/QuarrowLog.h"
+
+namespace {
+// Authored resources of the layer, loaded by name.
+constexpr const char* kSettingsResource = "resources/QuarrowSettings";
+constexpr const char* kConstantsResource = "resources/QuarrowConstants";
+}  // namespace
+
+QuarrowInternal& QuarrowInternal::Get() {
+    if (!instance) instance.reset(new QuarrowInternal());
+    return *instance;
+}
+
+void QuarrowInternal::Reset() { instance.reset(); }
+
+QuarrowInternal::QuarrowInternal() {
+    // The configuration comes first: the managers read it as they are made.
+    if (auto* s = eng::Assets::Find<eng::DataAsset<quarrow::GameInfos>>(kSettingsResource)) settings = s->value;
+    else quarrow::Log("no service configuration found; running with empty ids", quarrow::LogLevel::WARNING);
+    if (auto* c = eng::Assets::Find<eng::DataAsset<quarrow::QuarrowCustomConstants>>(kConstantsResource))
+        constants = c->value;
+    advertisement = std::make_unique<quarrow::internal::AdvertisementManager>(settings);
+}
+
+QuarrowInternal::~QuarrowInternal() = default;

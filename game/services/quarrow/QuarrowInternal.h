@@ -1,0 +1,39 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "game/services/quarrow/GameInfos.h"
+
+namespace quarrow {
+class AdvertisementBase;
+namespace internal {
+class AdvertisementManager;
+}
+}  // namespace quarrow
+
+// The service layer's own registry: its internal managers and the loaded configuration. Created
+// on first use, it lives for the whole program run (scene loads do not touch it).
+class QuarrowInternal {
+public:
+    static QuarrowInternal& Get();
+    // Drops the registry, so that the next use builds a fresh one (tests only).
+    static void Reset();
+
+    static quarrow::internal::AdvertisementManager& Advertisement() { return *Get().advertisement; }
+    static const quarrow::GameInfos& Settings() { return Get().settings; }
+    static const quarrow::QuarrowCustomConstants& Constants() { return Get().constants; }
+
+    // Makes the advertisement implementation the internal manager wraps. Empty: the build's own
+    // choice (the offline panel in development builds, the mediation SDK otherwise). Set before
+    // first use.
+    static inline std::function<std::unique_ptr<quarrow::AdvertisementBase>()> advertisementFactory;
+
+    ~QuarrowInternal();
+
+private:
+    QuarrowInternal();
+    quarrow::GameInfos settings;
+    quarrow::QuarrowCustomConstants constants;
+    std::unique_ptr<quarrow::internal::AdvertisementManager> advertisement;
+    static inline std::unique_ptr<QuarrowInternal> instance;
+};

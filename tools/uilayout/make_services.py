@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Writes the UI templates of the advertisement and service layer:
+
+    assets/templates/Debug/DebugInterstitial.json   the offline advertisement panel (development builds)
+
+Run it after a change and commit what it writes (same output every run):
+
+    python3 tools/uilayout/make_services.py
+
+Same units and building blocks as make_canvas.py: reference pixels of a 1080 x 1920 portrait
+canvas, y up.
+"""
+import os
+
+from make_canvas import (BLUE, BLUE_DARK, INK, ORANGE, ORANGE_DARK, WHITE, YELLOW, icon, label, node, outline, rect,
+                         ref, rounded, shadow, solid, stretch, write, button_comp)
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TEMPLATES = os.path.join(HERE, "..", "..", "assets", "templates")
+
+
+def canvas_root(name, sort_order, children, comps=()):
+    return node(name, stretch(),
+                [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0,
+                  "sortOrder": sort_order, "topInset": 90, "bottomInset": 60},
+                 {"type": "UIRaycaster"}] + list(comps),
+                children)
+
+
+def debug_interstitial():
+    """A card over a dimmed screen: the kind and hide timer in the panel's own words, a close disc
+    whose ring fills over the timer, and a small skip control that closes without success."""
+    root = "DebugInterstitial"
+    body = {"type": "Text", "text": "", "fontSize": 50, "color": INK, "alignment": "MiddleCenter", "wrap": True}
+    hide = node("HideButton", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 90), size=(220, 220)),
+                [rounded("#DDE3EC", 999, hit=True), shadow("#1B243866", (0, -8), 8), button_comp()],
+                [node("Fill", stretch((16, 16)), [{"type": "Image", "color": ORANGE, "imageType": "Radial",
+                                                   "fillAmount": 0, "raycastTarget": False}],
+                      comment="fills clockwise over the hide timer"),
+                 node("Face", stretch((44, 44)), [rounded(WHITE, 999), outline(INK, 5)],
+                      [node("Icon", rect(size=(84, 84)), [icon("close", INK)])])],
+                comment="closes the panel with success once its ring is full")
+    skip = node("SkipButton", rect((1, 1), pivot=(1, 1), pos=(-28, -28), size=(96, 96)),
+                [rounded("#1E2A40B3", 999, hit=True), button_comp()],
+                [node("Icon", rect(size=(56, 56)), [icon("arrow_right")])],
+                comment="closes the panel at once, without success")
+    card = node("Panel", rect(size=(900, 1180), pos=(0, 0)),
+                [rounded(WHITE, 56, hit=True), shadow("#10182899", (0, -16), 30)],
+                [node("Tag", rect((0.5, 1), pivot=(0.5, 0.5), size=(300, 104)),
+                      [rounded(ORANGE, 52), outline(WHITE, 6), shadow(ORANGE_DARK, (0, -8))],
+                      [label("Label", stretch(), "AD", 60, WHITE, ink=ORANGE_DARK, ink_width=4, drop=False)]),
+                 node("Picture", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -110), size=(780, 420)),
+                      [rounded(BLUE, 40)],
+                      [node("Sun", rect((0.75, 0.7), size=(120, 120)), [rounded(YELLOW, 60)]),
+                       node("Hill", rect((0.3, 0), pivot=(0.5, 0), pos=(0, -40), size=(520, 260)),
+                            [rounded("#3CC36A", 130)]),
+                       node("Icon", rect(size=(150, 150)), [icon("video_ad")])]),
+                 node("Text", rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(0, -60), size=(780, 300)), [body]),
+                 hide, skip])
+    panel = {"type": "DebugInterstitial", "text": ref("Panel/Text"), "HideButton": ref("Panel/HideButton"),
+             "hideFill": ref("Panel/HideButton/Fill"), "skipButton": ref("Panel/SkipButton")}
+    shade = node("Shade", stretch(full=True), [solid("#0B1020D9", hit=True)],
+                 comment="catches every touch while the panel is up")
+    return {"root": canvas_root(root, 200, [shade, card], [panel])}
+
+
+def main():
+    write(debug_interstitial(), os.path.join(TEMPLATES, "Debug", "DebugInterstitial.json"))
+
+
+if __name__ == "__main__":
+    main()
