@@ -31,24 +31,30 @@ void Engine::RunFrame(float dt) {
     if (systems.pumpEvents) systems.pumpEvents();
     if (script) script->Feed(Time::unscaledTime);
 
-    // 2. physics
-    if (systems.physics) systems.physics(Time::deltaTime);
-
-    // 3. first-frame steps
+    // 2. first-frame steps of everything created since the last frame (a loaded scene, objects
+    //    made by last frame's steps), so that no contact of this frame reaches an object that is
+    //    not set up yet
     scene->RunStarts();
 
-    // 4. per-frame steps, then sequences waiting a frame or a number of seconds
+    // 3. physics; an object created during it (by a contact handler) is set up before any event
+    //    of a later step reaches it (Object::SendContact / SendTrigger)
+    if (systems.physics) systems.physics(Time::deltaTime);
+
+    // 4. first-frame steps of what physics created
+    scene->RunStarts();
+
+    // 5. per-frame steps, then sequences waiting a frame or a number of seconds
     scene->RunUpdates();
     scene->RunFrameWaits();
-    // 4b. animation: every animator poses its bones for this frame's render
+    //    then animation: every animator poses its bones for this frame's render
     Animator::UpdateAll(*scene, Time::deltaTime);
 
-    // 5. render, then end-of-frame sequences
+    // 6. render, then end-of-frame sequences
     if (systems.render) systems.render();
     scene->RunEndOfFrame();
     if (systems.afterRender) systems.afterRender();
 
-    // 6. deferred destruction and scene loads
+    // 7. deferred destruction and scene loads
     scene->RunDeferred();
 }
 

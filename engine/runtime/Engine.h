@@ -16,14 +16,17 @@ struct FrameSystems {
     std::function<void()> afterRender;         // screenshots, frame caps
 };
 
-// Owns the scene and runs frames in the one fixed order of the game:
+// Owns the scene and runs frames in the one fixed order of the game (RunFrame):
 //   1. platform events (and scripted input) -> input state
-//   2. physics at a fixed step; contact and trigger events dispatched after each step
-//   3. first-frame step of components not yet started
-//   4. per-frame step of every enabled component; sequences waiting a frame / seconds resume;
+//   2. first-frame step of components not yet started (so an object created in a frame, or a
+//      loaded scene, is set up before the physics of the next frame touches it)
+//   3. physics at a fixed step; contact and trigger events dispatched after each step (a component
+//      that has not had its first-frame step gets it before the event reaches it)
+//   4. first-frame step of components created during physics
+//   5. per-frame step of every enabled component; sequences waiting a frame / seconds resume;
 //      then every animator poses its bones
-//   5. render; sequences waiting for the end of the frame resume
-//   6. deferred destruction; a requested scene load replaces the scene
+//   6. render; sequences waiting for the end of the frame resume
+//   7. deferred destruction; a requested scene load replaces the scene
 class Engine {
 public:
     Engine();

@@ -264,14 +264,18 @@ void Object::RemoveComponent(Component* c) {
 void Object::SendContact(const Contact& contact) {
     for (size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
-        if (c->ActiveAndEnabled() && c->created) c->OnContact(contact);
+        if (!c->ActiveAndEnabled() || !c->created) continue;
+        owningScene->StartIfDue(c);  // set up before its first event
+        if (!c->destroyed && c->ActiveAndEnabled()) c->OnContact(contact);
     }
 }
 
 void Object::SendTrigger(Collider& other) {
     for (size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
-        if (c->ActiveAndEnabled() && c->created) c->OnTrigger(other);
+        if (!c->ActiveAndEnabled() || !c->created) continue;
+        owningScene->StartIfDue(c);
+        if (!c->destroyed && c->ActiveAndEnabled()) c->OnTrigger(other);
     }
 }
 

@@ -50,6 +50,7 @@ Object* Scene::Create(const std::string& n, Object* parent) {
 void Scene::registerComponent(Component* c) {
     components.push_back(c);
     pendingStart.push_back(c);
+    ++registrations;
 }
 
 Object* Scene::Instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation, Object* parent) {
@@ -157,17 +158,29 @@ Object* Scene::FindObject(const std::string& n) const {
 }
 
 void Scene::RunStarts() {
-    std::vector<Component*> batch;
-    batch.swap(pendingStart);
-    for (Component* c : batch) {
-        if (c->destroyed || c->started || c->owner->destroyed) continue;
-        if (!c->created || !c->ActiveAndEnabled()) {
-            pendingStart.push_back(c);  // starts once it is shown and enabled
-            continue;
+    // A first-frame step may create objects; they are set up in the same call.
+    for (;;) {
+        const uint64_t registeredBefore = registrations;
+        std::vector<Component*> batch;
+        batch.swap(pendingStart);
+        for (Component* c : batch) {
+            if (c->destroyed || c->started || c->owner->destroyed) continue;
+            if (!c->created || !c->ActiveAndEnabled()) {
+                pendingStart.push_back(c);  // starts once it is shown and enabled
+                continue;
+            }
+            c->started = true;
+            c->OnStart();
         }
-        c->started = true;
-        c->OnStart();
+        if (registrations == registeredBefore) break;
     }
+}
+
+bool Scene::StartIfDue(Component* c) {
+    if (c->started || c->destroyed || !c->created || c->owner->destroyed || !c->ActiveAndEnabled()) return false;
+    c->started = true;
+    c->OnStart();
+    return true;
 }
 
 void Scene::RunUpdates() {

@@ -68,7 +68,10 @@ public:
     void LoadNow(const std::string& sceneName);
 
     // ----- the frame steps, called by the frame loop in this order -----
-    void RunStarts();        // first-frame step of components not yet started
+    void RunStarts();        // first-frame step of components not yet started (and of those they create)
+    // The first-frame step of one component now, if it is created, shown and enabled and has not
+    // had it; true when it ran. Events call it so that nothing reaches a component before its set-up.
+    bool StartIfDue(Component* c);
     void RunUpdates();       // per-frame step of every enabled component
     void RunFrameWaits() { scheduler.ResumeFrameWaits(); }
     void RunEndOfFrame() { scheduler.ResumeEndOfFrame(); }
@@ -97,6 +100,7 @@ private:
     std::vector<Object*> toDestroy;
     Scheduler scheduler;
     bool needsCompact = false;
+    uint64_t registrations = 0;  // components registered so far
 };
 
 }  // namespace eng

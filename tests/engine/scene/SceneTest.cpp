@@ -37,6 +37,40 @@ TEST_F(SceneFixture, EventsOfObjectsMadeDuringAFrameComeInTheEngineOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"b:start", "a:update", "b:update"}));
 }
 
+// Objects are set up before physics can reach them: those made between frames (a loaded scene,
+// objects made by per-frame steps) start before the frame's physics, objects a first-frame step
+// makes start in the same pass, and an object made during physics starts before its first event.
+TEST_F(SceneFixture, FirstFrameStepComesBeforePhysicsAndEveryEvent) {
+    struct Spawner : Recorder {
+        using Recorder::Recorder;
+        void OnStart() override {
+            Recorder::OnStart();
+            object().scene().Create("child")->Add<Recorder>("child");
+        }
+    };
+    Object* madeInPhysics = nullptr;
+    int physicsFrames = 0;
+    engine.systems.physics = [&](float) {
+        log.push_back("physics");
+        if (++physicsFrames == 2) {
+            // A contact handler's object, hit again within the same frame.
+            madeInPhysics = scene.Create("shard");
+            madeInPhysics->Add<Recorder>("shard");
+            eng::Contact c;
+            madeInPhysics->SendContact(c);
+        }
+    };
+    scene.Create("a")->Add<Spawner>("a");
+    log.clear();
+    engine.RunFrame(1 / 60.f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:start", "child:create", "child:enable", "child:start", "physics",
+                                             "a:update", "child:update"}));
+    log.clear();
+    engine.RunFrame(1 / 60.f);
+    EXPECT_EQ(log, (std::vector<std::string>{"physics", "shard:create", "shard:enable", "shard:start", "shard:contact",
+                                             "a:update", "child:update", "shard:update"}));
+}
+
 TEST_F(SceneFixture, DisabledComponentOrHiddenObjectGetsNoPerFrameStep) {
     Recorder* a = make("a");
     Recorder* b = make("b");

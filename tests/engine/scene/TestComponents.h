@@ -36,6 +36,7 @@ public:
     }
     void OnStart() override { note("start"); }
     void OnUpdate() override { note("update"); }
+    void OnContact(const eng::Contact&) override { note("contact"); }
     void OnEnable() override { note("enable"); }
     void OnDisable() override { note("disable"); }
     void OnDestroy() override {
