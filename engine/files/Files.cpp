@@ -57,13 +57,33 @@ bool Files::Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::optional<std::vector<uint8_t>> Files::ReadAll(const std::string& path, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::vector<uint8_t>> Files::ReadAll(const std::string& path, std::string* error, uint64_t maxBytes) {
+    // Non-blocking, so that opening a pipe does not wait for a writer; regular files ignore it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         Fail(error, "cannot open", path, errno);
         return std::nullopt;
     }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        Fail(error, "cannot inspect", path, err);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error) *error = "'" + path + "' is not a regular file";
+        return std::nullopt;
+    }
+    auto tooBig = [&] {
+        ::close(fd);
+        if (error) *error = "'" + path + "' holds more than " + std::to_string(maxBytes) + " bytes";
+        return std::nullopt;
+    };
+    if (uint64_t(st.st_size) > maxBytes) return tooBig();
     std::vector<uint8_t> bytes;
+    bytes.reserve(size_t(st.st_size));
     uint8_t buf[65536];
     for (;;) {
         ssize_t r = ::read(fd, buf, sizeof buf);
@@ -75,6 +95,8 @@ std::optional<std::vector<uint8_t>> Files::ReadAll(const std::string& path, std:
             return std::nullopt;
         }
         if (r == 0) break;
+        // The file may grow while it is read.
+        if (uint64_t(bytes.size()) + uint64_t(r) > maxBytes) return tooBig();
         bytes.insert(bytes.end(), buf, buf + r);
     }
     ::close(fd);

@@ -13,8 +13,11 @@ class Files {
 public:
     static bool Exists(const std::string& path);
 
-    // The whole file, or nullopt when it cannot be opened or read.
-    static std::optional<std::vector<uint8_t>> ReadAll(const std::string& path, std::string* error = nullptr);
+    // The whole file, or nullopt when it cannot be opened or read, is not a regular file (a
+    // folder, a device such as /dev/zero, a pipe; links are followed), or holds more than maxBytes.
+    // Nothing beyond maxBytes is ever read.
+    static std::optional<std::vector<uint8_t>> ReadAll(const std::string& path, std::string* error = nullptr,
+                                                       uint64_t maxBytes = UINT64_MAX);
 
     // Replaces the file at `path` with `bytes` so that a crash at any moment leaves either the old
     // file or the new one, never a mix: writes a temporary file in the same folder, flushes it,

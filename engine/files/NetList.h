@@ -4,12 +4,12 @@
 // capacity: 0, then 4, then doubling), its count (`_size`) and its modification counter
 // (`_version`, raised by every Add, Insert, RemoveAt, Remove that removes, Clear and indexed set).
 // Like List<T>, removing does not clear the freed slots of a list of plain values (enumerations,
-// numbers); for lists of records (class instances in C#) freed slots become empty, which the
+// numbers); for lists of records (class instances in .NET) freed slots become empty, which the
 // stream shows as null. So a list built here by a sequence of calls writes the same bytes as a
-// C# List built by the same calls.
+// .NET List<T> built by the same calls.
 //
 // Element access through a reference (list[i].tier += 1) does not count as a modification, as
-// changing a field of a class instance held in a C# list does not.
+// changing a field of a class instance held in a .NET list does not.
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
@@ -20,7 +20,7 @@
 
 namespace eng {
 
-// Whether the C# counterpart of T is a reference type (or contains one), so that List<T> clears
+// Whether the .NET counterpart of T is a reference type (or contains one), so that List<T> clears
 // freed slots. Enumerations and arithmetic types are plain values; specialise for value structs.
 template <class T>
 struct NetListClearsSlots : std::bool_constant<!std::is_enum_v<T> && !std::is_arithmetic_v<T>> {};

@@ -1,5 +1,6 @@
 #include "game/core/SaveDataJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -75,25 +76,34 @@ bool BoolFromJson(const json& v, const std::string& field) {
     return v.get<bool>();
 }
 
+// An enumeration value by name, or by number (any 32-bit value: a file may hold one that this
+// version does not name).
 template <class E>
 E EnumFromJson(const json& v, const std::string& field) {
     E e{};
     if (v.is_string() && eng::EnumFromName(v.get<std::string>(), e)) return e;
-    if (v.is_number_integer() && v.get<int64_t>() >= 0 && uint64_t(v.get<int64_t>()) < eng::EnumCount<E>())
-        return E(v.get<int64_t>());
-    Fail(field, "expected one of the value names, found " + v.dump());
+    if (v.is_number_integer() || v.is_number_unsigned()) return E(IntFromJson(v, field));
+    Fail(field, "expected one of the value names or a 32-bit number, found " + v.dump());
+}
+
+// By name; a value without a name as its number.
+template <class E>
+json EnumToJson(E e) {
+    const auto raw = int32_t(e);
+    if (raw >= 0 && uint64_t(raw) < eng::EnumCount<E>()) return eng::EnumName(e);
+    return raw;
 }
 
 template <class E>
 json EnumListToJson(const eng::NetList<E>& l) {
     json a = json::array();
-    for (E e : l) a.push_back(eng::EnumName(e));
+    for (E e : l) a.push_back(EnumToJson(e));
     return a;
 }
 
 template <class E>
 eng::NetList<E> EnumListFromJson(const json& v, const std::string& field) {
-    if (!v.is_array()) Fail(field, "expected an array of names");
+    if (!v.is_array()) Fail(field, "expected an array of names or numbers");
     eng::NetList<E> l;
     for (size_t i = 0; i < v.size(); ++i) l.Add(EnumFromJson<E>(v[i], field + "[" + std::to_string(i) + "]"));
     return l;
@@ -104,23 +114,28 @@ eng::NetList<E> EnumListFromJson(const json& v, const std::string& field) {
 json SaveDataToJson(const SaveData& s) {
     json j = json::object();
     j["level"] = s.level;
-    j["roomType"] = eng::EnumName(s.roomType);
+    j["roomType"] = EnumToJson(s.roomType);
     j["roomIndex"] = s.roomIndex;
     j["interstitialCounter"] = FloatToJson(s.interstitialCounter);
     j["chestKeyCount"] = s.chestKeyCount;
     j["skinProgress"] = FloatToJson(s.skinProgress);
-    j["ownedCharacters"] = EnumListToJson(s.ownedCharacters);
+    j["ownedCharacters"] = s.nulls.ownedCharacters ? json(nullptr) : EnumListToJson(s.ownedCharacters);
     json weapons = json::array();
-    for (const OwnedWeapon& w : s.ownedWeapons) weapons.push_back({{"key", eng::EnumName(w.key)}, {"tier", w.tier}});
-    j["ownedWeapons"] = weapons;
+    const auto& nullSlots = s.nulls.ownedWeaponSlots;
+    for (int32_t i = 0; i < s.ownedWeapons.Count(); ++i) {
+        const OwnedWeapon& w = s.ownedWeapons[size_t(i)];
+        if (std::binary_search(nullSlots.begin(), nullSlots.end(), i)) weapons.push_back(nullptr);
+        else weapons.push_back({{"key", EnumToJson(w.key)}, {"tier", w.tier}});
+    }
+    j["ownedWeapons"] = s.nulls.ownedWeapons ? json(nullptr) : weapons;
     j["coins"] = s.coins;
-    j["skinRewardWeapon"] = eng::EnumName(s.skinRewardWeapon);
+    j["skinRewardWeapon"] = EnumToJson(s.skinRewardWeapon);
     j["weaponsUnlockableByAd"] = s.weaponsUnlockableByAd ? EnumListToJson(*s.weaponsUnlockableByAd) : json(nullptr);
     j["charactersUnlockableByAd"] =
         s.charactersUnlockableByAd ? EnumListToJson(*s.charactersUnlockableByAd) : json(nullptr);
     j["weaponsPurchasedByCoins"] = s.weaponsPurchasedByCoins;
     j["charactersPurchasedByCoins"] = s.charactersPurchasedByCoins;
-    j["recentBoughtCharacter"] = eng::EnumName(s.recentBoughtCharacter);
+    j["recentBoughtCharacter"] = EnumToJson(s.recentBoughtCharacter);
     j["replaceCharacterSkin"] = s.replaceCharacterSkin;
     j["hapticEnabled"] = s.hapticEnabled;
     j["soundEnabled"] = s.soundEnabled;
@@ -137,13 +152,26 @@ SaveData SaveDataFromJson(const json& j) {
         else if (k == "interstitialCounter") s.interstitialCounter = FloatFromJson(v, k);
         else if (k == "chestKeyCount") s.chestKeyCount = IntFromJson(v, k);
         else if (k == "skinProgress") s.skinProgress = FloatFromJson(v, k);
-        else if (k == "ownedCharacters") s.ownedCharacters = EnumListFromJson<CharacterKey>(v, k);
-        else if (k == "ownedWeapons") {
-            if (!v.is_array()) Fail(k, "expected an array of {\"key\": name, \"tier\": number}");
+        else if (k == "ownedCharacters") {
+            s.nulls.ownedCharacters = v.is_null();
+            s.ownedCharacters = v.is_null() ? eng::NetList<CharacterKey>() : EnumListFromJson<CharacterKey>(v, k);
+        } else if (k == "ownedWeapons" && v.is_null()) {
+            s.nulls.ownedWeapons = true;
+            s.nulls.ownedWeaponSlots.clear();
+            s.ownedWeapons = eng::NetList<OwnedWeapon>();
+        } else if (k == "ownedWeapons") {
+            if (!v.is_array()) Fail(k, "expected null or an array of {\"key\": name, \"tier\": number} or null");
             eng::NetList<OwnedWeapon> l;
+            s.nulls.ownedWeapons = false;
+            s.nulls.ownedWeaponSlots.clear();
             for (size_t i = 0; i < v.size(); ++i) {
                 std::string f = k + "[" + std::to_string(i) + "]";
                 const json& w = v[i];
+                if (w.is_null()) {
+                    s.nulls.ownedWeaponSlots.push_back(int32_t(i));
+                    l.Add(OwnedWeapon{});
+                    continue;
+                }
                 if (!w.is_object()) Fail(f, "expected {\"key\": name, \"tier\": number}");
                 OwnedWeapon ow;
                 for (auto& [wk, wv] : w.items()) {

@@ -1,5 +1,6 @@
 #include "game/core/SaveDataNrbf.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/files/NrbfReader.h"
@@ -58,8 +59,8 @@ public:
         m[3] = Value::Single(s.interstitialCounter);
         m[4] = Value::Int32(s.chestKeyCount);
         m[5] = Value::Single(s.skinProgress);
-        m[6] = EnumList("CharacterKey", &s.ownedCharacters);
-        m[7] = WeaponList(s.ownedWeapons);
+        m[6] = EnumList("CharacterKey", s.nulls.ownedCharacters ? nullptr : &s.ownedCharacters);
+        m[7] = s.nulls.ownedWeapons ? Value::Null() : WeaponList(s.ownedWeapons, s.nulls.ownedWeaponSlots);
         m[8] = Value::Int32(s.coins);
         m[9] = Enum("WeaponKey", int32_t(s.skinRewardWeapon));
         m[10] = EnumList("WeaponKey", s.weaponsUnlockableByAd ? &*s.weaponsUnlockableByAd : nullptr);
@@ -139,7 +140,7 @@ private:
         return Value::Ref(list);
     }
 
-    Value WeaponList(const eng::NetList<OwnedWeapon>& l) {
+    Value WeaponList(const eng::NetList<OwnedWeapon>& l, const std::vector<int32_t>& nullSlots) {
         Object* list = NewList("OwnedWeapon", l.Count(), l.Version());
         Object* items = ItemsArray("OwnedWeapon", l.Capacity());
         // Slots beyond the count are null: keep only the elements (a sparse array).
@@ -153,6 +154,7 @@ private:
             c->memberTypes = {EnumType("WeaponKey"), TypeSpec::Primitive(Prim::Int32)};
         }
         for (int32_t i = 0; i < l.Count(); ++i) {
+            if (std::binary_search(nullSlots.begin(), nullSlots.end(), i)) continue;  // stays null
             Object* w = g->NewInstance(c);
             w->members[0] = Enum("WeaponKey", int32_t(l[size_t(i)].key));
             w->members[1] = Value::Int32(l[size_t(i)].tier);
@@ -212,8 +214,8 @@ bool BoolOf(const Value& v, const std::string& where) {
 }
 
 // An enumeration value: a nested object of the enumeration's class with one Int32 `value__` (as
-// the formatter writes it), or a bare Int32. Values outside the enumeration are refused, since the
-// game indexes tables with them.
+// the formatter writes it), or a bare Int32. Any 32-bit value is kept, also one outside the names
+// (a file from a later version); the game skips or repairs what it does not know.
 template <class E>
 E EnumOf(const Value& v, const std::string& where) {
     const char* type = nullptr;
@@ -228,9 +230,7 @@ E EnumOf(const Value& v, const std::string& where) {
     } else {
         Bad(where, std::string("expected a ") + type + ", found " + Describe(v));
     }
-    if (raw < 0 || uint64_t(raw) >= eng::EnumCount<E>())
-        Bad(where, "value " + std::to_string(raw) + " is not a " + type);
-    return E(raw);
+    return E(int32_t(raw));
 }
 
 OwnedWeapon WeaponOf(const Value& v, const std::string& where) {
@@ -283,14 +283,19 @@ std::optional<eng::NetList<E>> EnumListOf(const Value& v, const std::string& whe
     return eng::NetList<E>::FromSlots(std::move(slots), p.size, p.capacity, p.version);
 }
 
-eng::NetList<OwnedWeapon> WeaponListOf(const Value& v, const std::string& where) {
+// The owned weapons; the indices of null elements go to *nullSlots (a default entry stands there).
+eng::NetList<OwnedWeapon> WeaponListOf(const Value& v, const std::string& where, std::vector<int32_t>* nullSlots) {
     ListParts p = ListOf(v, where, "OwnedWeapon");
     std::vector<OwnedWeapon> items;
     items.reserve(std::min<size_t>(size_t(p.size), p.items->elements.Items().size()));
     for (int32_t i = 0; i < p.size; ++i) {
         std::string at = where + "[" + std::to_string(i) + "]";
         Value x = p.items->elements.At(uint64_t(i));
-        if (x.IsNull()) Bad(at, "is null");
+        if (x.IsNull()) {
+            nullSlots->push_back(i);
+            items.push_back(OwnedWeapon{});
+            continue;
+        }
         items.push_back(WeaponOf(x, at));
     }
     return eng::NetList<OwnedWeapon>::FromSlots(std::move(items), p.size, p.capacity, p.version);
@@ -323,10 +328,10 @@ SaveData SaveDataFromGraph(const Graph& graph) {
     s.chestKeyCount = Int32Of(m("chestKeyCount"), at("chestKeyCount"));
     s.skinProgress = SingleOf(m("skinProgress"), at("skinProgress"));
     auto characters = EnumListOf<CharacterKey>(m("ownedCharacters"), at("ownedCharacters"), "CharacterKey");
-    if (!characters) Bad(at("ownedCharacters"), "is null");
-    s.ownedCharacters = std::move(*characters);
-    if (m("ownedWeapons").IsNull()) Bad(at("ownedWeapons"), "is null");
-    s.ownedWeapons = WeaponListOf(m("ownedWeapons"), at("ownedWeapons"));
+    if (characters) s.ownedCharacters = std::move(*characters);
+    else s.nulls.ownedCharacters = true;
+    if (m("ownedWeapons").IsNull()) s.nulls.ownedWeapons = true;
+    else s.ownedWeapons = WeaponListOf(m("ownedWeapons"), at("ownedWeapons"), &s.nulls.ownedWeaponSlots);
     s.coins = Int32Of(m("coins"), at("coins"));
     s.skinRewardWeapon = EnumOf<WeaponKey>(m("skinRewardWeapon"), at("skinRewardWeapon"));
     // Older files have no such members at all; both mean an absent list.

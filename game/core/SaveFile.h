@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/files/DataFolder.h"
 #include "game/core/SaveData.h"
@@ -31,8 +32,26 @@ using SkinFillPicker = std::function<std::optional<WeaponKey>(const SaveData&)>;
 // there is no picker or nothing is left), both switches on, the two ad lists absent.
 SaveData FirstLaunchSaveData(const SkinFillPicker& pickSkinFill = {});
 
-// Deserialize step 4: absent weaponsUnlockableByAd / charactersUnlockableByAd become empty lists.
-void RepairSaveData(SaveData& data);
+// The nine first-launch weapons at tier 0, in order.
+std::vector<OwnedWeapon> FirstLaunchWeapons();
+
+// The most chest keys a record holds (three open the chest room) and the highest upgrade tier.
+inline constexpr int32_t kMaxChestKeys = 3;
+inline constexpr int32_t kMaxWeaponTier = 2;
+
+// Turns a record as a file holds it into one the game can play; returns what it changed, in
+// words (the two absent ad lists becoming empty are not listed: every older file has them):
+// - absent weaponsUnlockableByAd / charactersUnlockableByAd become empty lists;
+// - a null ownedCharacters becomes [Normal], a null ownedWeapons the nine starting weapons, null
+//   slots of ownedWeapons are dropped;
+// - level is raised to 0 at least, chestKeyCount clamped to 0-3, each weapon tier to 0-2;
+// - a NaN or infinite interstitialCounter or skinProgress becomes 0.
+// Enumeration values the game does not know stay as they are (kept in the file): lists skip them
+// where they are used, and an unknown room kind builds what a missing one does.
+std::vector<std::string> RepairSaveData(SaveData& data);
+
+// A save file is a few hundred bytes; anything larger than this is not one and is never read.
+inline constexpr uint64_t kMaxSaveFileBytes = 1u << 20;
 
 struct SaveLoadResult {
     std::optional<SaveData> data;  // the record as the file holds it (no repairs), if it loads
@@ -40,7 +59,8 @@ struct SaveLoadResult {
     std::string error;             // why it does not load
 };
 
-// Reads and checks a save file, changing nothing on disk.
+// Reads and checks a save file, changing nothing on disk. A path that is not a regular file, or a
+// file larger than kMaxSaveFileBytes, does not load.
 SaveLoadResult ReadSaveFile(const std::string& path);
 
 // Serialize: writes the record atomically (see above; `durable` false skips the fsyncs, for

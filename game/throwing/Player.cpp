@@ -80,6 +80,12 @@ void Player::SpawnObject() {
     const bool useExplosives = late && !explosives.empty();
     const std::vector<eng::Template*>& list = useExplosives ? explosives : thrownObjects;
     const std::vector<WeaponEntry>& entries = useExplosives ? explosiveEntries : thrownEntries;
+    // The weapon just thrown is no longer the ready one, whether or not a new one appears: a
+    // tap with nothing ready throws nothing.
+    objectRigidbody = nullptr;
+    objectCollider = nullptr;
+    rigidbodyTransform = nullptr;
+    readyEntry = {};
     if (list.empty()) return;
 
     const int index = eng::Random::Range(0, int(list.size()));

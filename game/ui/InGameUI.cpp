@@ -151,13 +151,14 @@ void InGameUI::setSettings() {
 
 void InGameUI::updateLevelIndexes() {
     show(bossIcon, false);
-    const int n = level() + 1;
+    // The shown number is level + 1, in 64 bits: a stored level may be the largest 32-bit number.
+    const int64_t n = int64_t(level()) + 1;
     const std::string caption = "关卡" + std::to_string(n);
     if (currentLevelText) currentLevelText->SetText(caption);
     if (levelIndex) levelIndex->SetText(caption);
     const int count = int(levelIndicatorImages.size());
     if (count == 0 || levelIndicatorColors.size() < 4) return;
-    const int pos = (n - 1) % count;
+    const int pos = int((n - 1) % count);
     auto paint = [&](int i, int colour) {
         if (eng::Image* img = levelIndicatorImages[size_t(i)]) img->color = levelIndicatorColors[size_t(colour)];
     };
@@ -270,7 +271,7 @@ eng::Sequence InGameUI::deactivateLobby() {
 // ----- popups -----
 
 void InGameUI::setMiscPopupActiveState(eng::Object* popup, bool state) {
-    if (level() + 1 > 2 && (state || !lobbyDeactivated)) show(lobbyKeys, !state);
+    if (level() >= 2 && (state || !lobbyDeactivated)) show(lobbyKeys, !state);
     show(popup, state);
     if (popup) eng::Trace::Event("screen", {{"name", popup->name}, {"state", state ? "open" : "closed"}});
 }

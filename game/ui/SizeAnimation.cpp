@@ -1,5 +1,7 @@
 #include "game/ui/SizeAnimation.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Object.h"
@@ -76,11 +78,32 @@ void SizeAnimation::OnUpdate() {
         return;
     }
     playing = false;
-    for (size_t i = 0; i < onAnimationEnd.size(); ++i) onAnimationEnd[i]();
+    raiseAnimationEnd();
     if (loop || overrideLoop) {
         timer = 0.0f;
         Play(false);
     } else {
         object().SetLocalScale(initialSize);
+    }
+}
+
+uint64_t SizeAnimation::Subscribe(std::function<void()> listener) {
+    const uint64_t id = nextListenerId++;
+    onAnimationEnd.push_back({id, std::move(listener)});
+    return id;
+}
+
+void SizeAnimation::Unsubscribe(uint64_t id) {
+    std::erase_if(onAnimationEnd, [id](const Listener& l) { return l.id == id; });
+}
+
+void SizeAnimation::raiseAnimationEnd() {
+    // Over a copy: a listener that cleans, subscribes or unsubscribes must not free or move the
+    // function that is running. Listeners removed meanwhile are skipped.
+    const std::vector<Listener> listeners = onAnimationEnd;
+    for (const Listener& l : listeners) {
+        const bool stillSubscribed = std::any_of(onAnimationEnd.begin(), onAnimationEnd.end(),
+                                                 [&](const Listener& x) { return x.id == l.id; });
+        if (stillSubscribed) l.call();
     }
 }

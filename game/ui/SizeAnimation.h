@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <glm/vec3.hpp>
 #include <string>
@@ -51,7 +52,13 @@ public:
     float intensity = 1.0f;
     float speed = 1.0f;
     bool overrideLoop = false;
-    std::vector<std::function<void()>> onAnimationEnd;
+    // Raised when a pass ends. A listener may subscribe, unsubscribe or clean from inside the
+    // event: the event goes to the listeners subscribed when it was raised.
+    struct Listener {
+        uint64_t id;
+        std::function<void()> call;
+    };
+    std::vector<Listener> onAnimationEnd;
 
     static void Reflect(eng::Fields<SizeAnimation>& f);
 
@@ -68,7 +75,11 @@ public:
     void SetSize(glm::vec3 newSize) { initialSize = newSize; }
     bool IsPlaying() const { return playing; }
     void Clean() { onAnimationEnd.clear(); }
-    void Subscribe(std::function<void()> listener) { onAnimationEnd.push_back(std::move(listener)); }
+    // Adds a listener of onAnimationEnd; the id unsubscribes it.
+    uint64_t Subscribe(std::function<void()> listener);
+    // Removes that listener (nothing when it is gone already); it is not called again, not even by
+    // an event being raised at the time.
+    void Unsubscribe(uint64_t id);
 
     float Timer() const { return timer; }
 
@@ -76,4 +87,6 @@ private:
     bool playing = false;
     glm::vec3 initialSize{1.0f};
     float timer = 0.0f;
+    uint64_t nextListenerId = 1;
+    void raiseAnimationEnd();
 };

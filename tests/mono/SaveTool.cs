@@ -1,7 +1,7 @@
 // Reference writer and reader for the save-file tests: Mono's own BinaryFormatter over C# classes
 // that mirror game/core/SaveData.h and game/core/Enums.h exactly (same names, fields and order).
-// Compiled by mcs into an assembly named after the output file (tests use "Assembly-CSharp" and a
-// long name), so the library name in the stream is that assembly's.
+// Compiled by mcs into an assembly named after the output file (tests use "Shatterhouse", the
+// game's library name, and a long name), so the library name in the stream is that assembly's.
 //
 //   mono SaveTool.exe write OUT SPEC [OUT SPEC ...]   builds a SaveData from each SPEC, serializes to OUT
 //   mono SaveTool.exe read FILE [FILE ...]            deserializes each FILE and prints its dump
@@ -9,7 +9,8 @@
 // SPEC is a text file of operations applied in order, one per line (floats as IEEE bits in hex):
 //   level 3 | roomType 2 | interstitialCounter 0x7fc00000 | hapticEnabled 1 | ...
 //   ownedCharacters new [CAPACITY] | ownedCharacters null | ownedCharacters add 5
-//   ownedWeapons add KEY TIER | LIST removeat I | LIST clear
+//   ownedWeapons add KEY TIER | ownedWeapons addnull | LIST removeat I | LIST clear
+// Enumeration values may be any 32-bit number (a value a later version would name).
 // The dump prints every field in declaration order; lists with capacity, size, version and every
 // slot of _items (so the slots beyond the count are checked too). The C++ tests print the same.
 using System;
@@ -129,6 +130,7 @@ public static class SaveTool {
         case "null": return null;
         case "new": return w.Length > 2 ? new List<T>(Int(w[2])) : new List<T>();
         case "add": list.Add(item(w)); return list;
+        case "addnull": list.Add(default(T)); return list;
         case "removeat": list.RemoveAt(Int(w[2])); return list;
         case "clear": list.Clear(); return list;
         }

@@ -1,8 +1,11 @@
 // shatterhouse-save: the save file from the command line.
 //
-//   shatterhouse-save dump FILE    prints the save as JSON (enumerations by name)
-//   shatterhouse-save write FILE   reads that JSON from standard input and writes FILE atomically
-//   shatterhouse-save check FILE   exit 0 if the game would load FILE, else exit 1 and why
+//   shatterhouse-save dump FILE    prints the save as JSON, every value as the file stores it
+//                                  (enumerations by name, values without a name as numbers, nulls as null)
+//   shatterhouse-save write FILE   reads that JSON from standard input and writes FILE atomically;
+//                                  a dump written back unchanged is the same record
+//   shatterhouse-save check FILE   exit 0 if the game would load FILE (and what it would repair),
+//                                  else exit 1 and why
 //
 // Exit status: 0 success, 1 the file (or the JSON) is not usable, 2 bad usage.
 #include <cstdio>
@@ -59,10 +62,13 @@ int Check(const std::string& file) {
         std::cout << file << ": the game would not load it: " << r.error << "\n";
         return 1;
     }
-    const SaveData& s = *r.data;
-    std::cout << file << ": the game would load it (level " << s.level + 1 << ", " << s.coins << " coins, "
+    SaveData s = *r.data;
+    const bool absentAdLists = !s.weaponsUnlockableByAd || !s.charactersUnlockableByAd;
+    const std::vector<std::string> repairs = RepairSaveData(s);
+    std::cout << file << ": the game would load it (level " << int64_t(s.level) + 1 << ", " << s.coins << " coins, "
               << s.ownedWeapons.size() << " weapons, " << s.ownedCharacters.size() << " characters";
-    if (!s.weaponsUnlockableByAd || !s.charactersUnlockableByAd) std::cout << "; absent ad lists become empty";
+    if (absentAdLists) std::cout << "; absent ad lists become empty";
+    for (const std::string& repair : repairs) std::cout << "; " << repair;
     std::cout << ")\n";
     return 0;
 }

@@ -1,6 +1,7 @@
 // The player: weapon list, ready weapon, reload, blocking, the late switch to explosives, aiming and turning.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/geometric.hpp>
 #include <set>
 #include <glm/gtc/quaternion.hpp>
@@ -179,6 +180,44 @@ TEST_F(PlayerTest, BlockedRefusesThrowsButLetsARunningReloadFinish) {
     EXPECT_NE(player->rigidbodyTransform, ready) << "the reload under way spawned the next weapon";
     player->ThrowWeapon(screen * 0.5f);
     EXPECT_EQ(trace.Named("throw").size(), 1u);
+}
+
+// A spawn that makes nothing (no weapon owned that the catalogue knows, or a missing template)
+// leaves nothing ready: the weapon in flight is not launched again by the next tap.
+TEST_F(PlayerTest, SpawnThatMakesNothingLeavesNoWeaponReady) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"empty list", [&] { own({}); }},
+        {"unknown key only", [&] { own({{WeaponKey(99), 0}}); }},
+        {"missing template", [&] {
+             own({{WeaponKey::Brick, 0}});
+             for (auto& t : player->thrownObjects) t = nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(15, kDt);  // any reload under way ends
+        ASSERT_NE(player->rigidbodyTransform, nullptr);
+        c.prepare();
+        eng::Object* thrown = nullptr;
+        throwAt(screen * 0.5f, &thrown);
+        Run(15, kDt);  // the reload spawns from the list that makes nothing
+        EXPECT_FALSE(player->reloading);
+        EXPECT_EQ(player->rigidbodyTransform, nullptr);
+        EXPECT_EQ(player->objectRigidbody, nullptr);
+        EXPECT_EQ(player->objectCollider, nullptr);
+        trace.Clear();
+        const glm::vec3 flying = thrown->Get<eng::RigidBody>()->Velocity();
+        player->ThrowWeapon(screen * 0.25f);
+        EXPECT_TRUE(trace.Named("throw").empty()) << "a tap with nothing ready throws nothing";
+        EXPECT_EQ(thrown->Get<eng::RigidBody>()->Velocity(), flying) << "the weapon in flight is not thrown again";
+        // Back to a list that makes weapons for the next case.
+        own({{WeaponKey::Brick, 0}});
+        player->SpawnObject();
+    }
 }
 
 TEST_F(PlayerTest, FromEightyPercentOnlyExplosivesAreDrawnFallingBackToTheWholeList) {

@@ -1,5 +1,6 @@
-// Well-formed streams that are not a usable SaveData: each is refused with a clear message naming
-// the member, and cutting or corrupting a real save never crashes.
+// Well-formed streams that are not a SaveData: each is refused with a clear message naming the
+// member; values the format allows but the game cannot use as such are kept as stored; and
+// cutting or corrupting a real save never crashes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -58,13 +59,6 @@ std::vector<Mutation> Mutations() {
          "SaveData.soundEnabled: expected a Boolean, found a value of type Int32"},
         {"skinProgress is a string", [](Graph& g) { Retype(g, "skinProgress", TypeSpec::String(), Value::Ref(g.NewString("50"))); },
          K::BadMember, "SaveData.skinProgress: expected a Single, found a string"},
-        {"roomType out of range",
-         [](Graph& g) { *MemberObject(g.root, "roomType")->Member("value__") = Value::Int32(9); }, K::BadMember,
-         "SaveData.roomType: value 9 is not a RoomType"},
-        {"negative enum value", [](Graph& g) {
-             Retype(g, "recentBoughtCharacter", TypeSpec::Primitive(Prim::Int32), Value::Int32(-1));
-         },
-         K::BadMember, "SaveData.recentBoughtCharacter: value -1 is not a CharacterKey"},
         {"enum of the wrong class",
          [](Graph& g) { *g.root->Member("skinRewardWeapon") = *g.root->Member("roomType"); }, K::BadMember,
          "SaveData.skinRewardWeapon: expected a WeaponKey, found an object of class 'RoomType'"},
@@ -76,8 +70,6 @@ std::vector<Mutation> Mutations() {
              g.root->cls = c;
          },
          K::BadMember, "SaveData: has no member 'coins'"},
-        {"owned list is null", [](Graph& g) { *g.root->Member("ownedWeapons") = Value::Null(); }, K::BadMember,
-         "SaveData.ownedWeapons: is null"},
         {"list refers to the root (cycle)",
          [](Graph& g) { *g.root->Member("ownedWeapons") = Value::Ref(g.root); }, K::BadMember,
          "SaveData.ownedWeapons: expected a List of OwnedWeapon, found an object of class 'SaveData'"},
@@ -97,9 +89,6 @@ std::vector<Mutation> Mutations() {
         {"negative size",
          [](Graph& g) { *MemberObject(g.root, "ownedCharacters")->Member("_size") = Value::Int32(-1); }, K::BadMember,
          "SaveData.ownedCharacters: _size -1 is outside the array's 0..4"},
-        {"null weapon within the count",
-         [](Graph& g) { *MemberObject(g.root, "ownedWeapons")->Member("_size") = Value::Int32(10); }, K::BadMember,
-         "SaveData.ownedWeapons[9]: is null"},
         {"weapon of the wrong class",
          [](Graph& g) {
              Object* items = MemberObject(MemberObject(g.root, "ownedWeapons"), "_items");
@@ -128,12 +117,6 @@ std::vector<Mutation> Mutations() {
              items->array->elements.Items()[3] = Value::Null();
          },
          K::BadMember, "SaveData.weaponsUnlockableByAd: a slot of the list is null"},
-        {"list of values with bad element",
-         [](Graph& g) {
-             Object* items = MemberObject(MemberObject(g.root, "ownedCharacters"), "_items");
-             items->array->elements.Items()[0] = Value::Int32(24);
-         },
-         K::BadMember, "SaveData.ownedCharacters[0]: value 24 is not a CharacterKey"},
     };
 }
 
@@ -151,6 +134,69 @@ TEST(HostileSave, MutatedGraphsAreRefused) {
             EXPECT_EQ(int(e.kind), int(m.kind)) << e.what();
             EXPECT_EQ(std::string(e.what()).rfind(m.message, 0), 0u) << "message: " << e.what();
         }
+    }
+}
+
+// Streams .NET writes and reads without complaint: the reader keeps every value, the stream
+// written back is the same bytes, and the repairs make a record the game can play.
+TEST(HostileSave, ValuesTheFormatAllowsAreKeptAsStoredAndRepairedForPlay) {
+    struct Kept {
+        const char* name;
+        std::function<void(Graph&)> change;
+        std::function<void(const SaveData& stored, const SaveData& repaired)> check;
+        bool formatterForm = true;  // in the record forms .NET writes, so written back byte for byte
+    };
+    const Kept cases[] = {
+        {"room kind of a later version", [](Graph& g) { *MemberObject(g.root, "roomType")->Member("value__") = Value::Int32(9); },
+         [](const SaveData& s, const SaveData& r) {
+             EXPECT_EQ(int32_t(s.roomType), 9);
+             EXPECT_EQ(int32_t(r.roomType), 9) << "kept in the file";
+         }},
+        {"negative enumeration value as a bare Int32",
+         [](Graph& g) { Retype(g, "recentBoughtCharacter", TypeSpec::Primitive(Prim::Int32), Value::Int32(-1)); },
+         [](const SaveData& s, const SaveData&) { EXPECT_EQ(int32_t(s.recentBoughtCharacter), -1); }, false},
+        {"unknown character in a list of values",
+         [](Graph& g) {
+             Object* items = MemberObject(MemberObject(g.root, "ownedCharacters"), "_items");
+             items->array->elements.Items()[0] = Value::Int32(24);
+         },
+         [](const SaveData& s, const SaveData& r) {
+             EXPECT_EQ(int32_t(s.ownedCharacters[0]), 24);
+             EXPECT_EQ(int32_t(r.ownedCharacters[0]), 24);
+         }},
+        {"null owned weapons", [](Graph& g) { *g.root->Member("ownedWeapons") = Value::Null(); },
+         [](const SaveData& s, const SaveData& r) {
+             EXPECT_TRUE(s.nulls.ownedWeapons);
+             ASSERT_EQ(r.ownedWeapons.size(), 9u) << "the nine starting weapons";
+             EXPECT_EQ(r.ownedWeapons[0].key, WeaponKey::Anvil);
+         }},
+        {"null owned characters", [](Graph& g) { *g.root->Member("ownedCharacters") = Value::Null(); },
+         [](const SaveData& s, const SaveData& r) {
+             EXPECT_TRUE(s.nulls.ownedCharacters);
+             EXPECT_EQ(r.ownedCharacters, (eng::NetList<CharacterKey>{CharacterKey::Normal}));
+         }},
+        {"null weapon within the count",
+         [](Graph& g) { *MemberObject(g.root, "ownedWeapons")->Member("_size") = Value::Int32(10); },
+         [](const SaveData& s, const SaveData& r) {
+             EXPECT_EQ(s.nulls.ownedWeaponSlots, std::vector<int32_t>{9});
+             EXPECT_EQ(s.ownedWeapons.size(), 10u);
+             EXPECT_EQ(r.ownedWeapons.size(), 9u) << "the null slot is dropped";
+             EXPECT_FALSE(r.nulls.Any());
+         }},
+    };
+    for (const Kept& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto g = SaveDataToGraph(Sample());
+        k.change(*g);
+        const std::vector<uint8_t> bytes = Writer::Write(*g);
+        SaveData stored;
+        ASSERT_NO_THROW(stored = SaveDataFromBytes(bytes));
+        const std::vector<uint8_t> again = SaveDataToBytes(stored);
+        if (k.formatterForm) EXPECT_TRUE(again == bytes) << FirstDifference(again, bytes);
+        EXPECT_EQ(Dump(SaveDataFromBytes(again)), Dump(stored));
+        SaveData repaired = stored;
+        RepairSaveData(repaired);
+        k.check(stored, repaired);
     }
 }
 

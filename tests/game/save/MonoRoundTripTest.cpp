@@ -7,8 +7,12 @@
 // characters, a library name that needs two-byte length prefixes, NaN / -0 / subnormal floats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <random>
+#include <sstream>
 
 #include "SaveRecipe.h"
 #include "game/core/SaveDataNrbf.h"
@@ -84,6 +88,32 @@ std::vector<std::string> RandomOps(unsigned seed) {
     return ops;
 }
 
+// Values the format allows that the game cannot use as they stand: the reader keeps them, the game
+// repairs them at load (see StoredValuesLoadRepairedAndRoundTripThroughTheTool).
+std::vector<Case> StoredValueCases() {
+    return {
+        {"unknown_enumeration_values",
+         {"ownedCharacters new", "ownedCharacters add 0", "ownedCharacters add 24", "ownedCharacters add -7",
+          "ownedWeapons new", "ownedWeapons add 6 1", "ownedWeapons add 45 0", "ownedWeapons add 2147483647 2",
+          "weaponsUnlockableByAd new", "weaponsUnlockableByAd add 1000", "weaponsUnlockableByAd add 3",
+          "charactersUnlockableByAd new", "charactersUnlockableByAd add -2147483648", "roomType 4",
+          "skinRewardWeapon 99", "recentBoughtCharacter 31"}},
+        {"null_lists", {"ownedCharacters null", "ownedWeapons null", "weaponsUnlockableByAd null", "level 4"}},
+        {"null_weapon_slots",
+         {"ownedCharacters new", "ownedWeapons new", "ownedWeapons addnull", "ownedWeapons add 4 1",
+          "ownedWeapons addnull", "ownedWeapons addnull", "ownedWeapons add 12 2", "ownedWeapons addnull"}},
+        {"extreme_integers",
+         {"ownedCharacters new", "ownedWeapons new", "ownedWeapons add 6 2147483647", "ownedWeapons add 5 -4",
+          "level 2147483647", "chestKeyCount 5", "coins -2147483648", "roomIndex 2147483647",
+          "weaponsPurchasedByCoins -1", "charactersPurchasedByCoins 2147483647"}},
+        {"negative_level_and_keys", {"ownedCharacters new", "ownedWeapons new", "level -5", "chestKeyCount -2147483648"}},
+        {"nan_and_negative_zero",
+         {"ownedCharacters new", "ownedWeapons new", "interstitialCounter 0x7fc00000", "skinProgress 0x80000000"}},
+        {"nan_progress_negative_zero_counter",
+         {"ownedCharacters new", "ownedWeapons new", "interstitialCounter 0x80000000", "skinProgress 0xffc00001"}},
+    };
+}
+
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     // First launch as the game creates it (a skin-fill weapon drawn).
@@ -144,6 +174,7 @@ std::vector<Case> Cases() {
                       "skinRewardWeapon 44", "recentBoughtCharacter 23", "weaponsPurchasedByCoins 2147483647",
                       "charactersPurchasedByCoins -2147483648", "replaceCharacterSkin 1", "hapticEnabled 1",
                       "soundEnabled 1"}});
+    for (const Case& c : StoredValueCases()) cases.push_back(c);
     for (unsigned seed = 1; seed <= 12; ++seed)
         cases.push_back({"random_" + std::to_string(seed), RandomOps(seed), seed % 4 == 0});
     return cases;
@@ -253,18 +284,120 @@ TEST_F(MonoRoundTrip, LongLibraryNeedsTwoByteLengths) {
     EXPECT_EQ(uint8_t(text[at - 1]), uint8_t(listName.size() >> 7));
 }
 
-// Streams Mono writes that our SaveData refuses, with clear reasons.
-TEST(MonoStreams, NullOwnedListIsRefused) {
-    std::string dir = TempFolder("mono-null");
-    std::string file = dir + "/null-owned.dat";
-    std::string error;
-    ASSERT_TRUE(Mono::Write(false, {{file, {"ownedWeapons new", "level 2"}}}, &error)) << error;
-    try {
-        SaveDataFromBytes(ReadBytes(file));
-        FAIL() << "a null ownedCharacters was accepted";
-    } catch (const SaveDataError& e) {
-        EXPECT_EQ(e.kind, SaveDataError::Kind::BadMember);
-        EXPECT_STREQ(e.what(), "SaveData.ownedCharacters: is null");
+// Streams Mono writes with values the game cannot use as they stand: each loads without being put
+// aside, the load repairs it for play, and the file the save tool writes back from its own dump
+// reads in Mono with the same values.
+TEST_F(MonoRoundTrip, StoredValuesLoadRepairedAndRoundTripThroughTheTool) {
+    ASSERT_EQ(setupError, "");
+    struct Expect {
+        std::function<void(const SaveData&)> repaired;
+    };
+    const std::map<std::string, Expect> expectations = {
+        {"unknown_enumeration_values",
+         {[](const SaveData& s) {
+             // Unknown keys stay in the record (and the file); the lists that use them skip them.
+             EXPECT_EQ(int32_t(s.ownedCharacters[1]), 24);
+             EXPECT_EQ(int32_t(s.ownedWeapons[1].key), 45);
+             EXPECT_EQ(int32_t(s.roomType), 4);
+             EXPECT_EQ(int32_t(s.skinRewardWeapon), 99);
+         }}},
+        {"null_lists",
+         {[](const SaveData& s) {
+             EXPECT_EQ(s.ownedCharacters, (eng::NetList<CharacterKey>{CharacterKey::Normal}));
+             std::vector<OwnedWeapon> nine = FirstLaunchWeapons();
+             EXPECT_TRUE(std::equal(s.ownedWeapons.begin(), s.ownedWeapons.end(), nine.begin(), nine.end()));
+             ASSERT_TRUE(s.weaponsUnlockableByAd.has_value());
+             EXPECT_TRUE(s.weaponsUnlockableByAd->empty());
+         }}},
+        {"null_weapon_slots",
+         {[](const SaveData& s) {
+             EXPECT_EQ(s.ownedWeapons, (eng::NetList<OwnedWeapon>{{WeaponKey::Bomb, 1}, {WeaponKey::Grenade, 2}}));
+         }}},
+        {"extreme_integers",
+         {[](const SaveData& s) {
+             EXPECT_EQ(s.level, 2147483647) << "kept";
+             EXPECT_EQ(s.chestKeyCount, 3);
+             EXPECT_EQ(s.ownedWeapons[0].tier, 2);
+             EXPECT_EQ(s.ownedWeapons[1].tier, 0);
+             EXPECT_EQ(s.coins, -2147483647 - 1);
+         }}},
+        {"negative_level_and_keys",
+         {[](const SaveData& s) {
+             EXPECT_EQ(s.level, 0);
+             EXPECT_EQ(s.chestKeyCount, 0);
+         }}},
+        {"nan_and_negative_zero",
+         {[](const SaveData& s) {
+             EXPECT_EQ(FloatBits(s.interstitialCounter), "0x00000000");
+             EXPECT_EQ(FloatBits(s.skinProgress), "0x80000000") << "-0 is a number and stays";
+         }}},
+        {"nan_progress_negative_zero_counter",
+         {[](const SaveData& s) {
+             EXPECT_EQ(FloatBits(s.interstitialCounter), "0x80000000");
+             EXPECT_EQ(FloatBits(s.skinProgress), "0x00000000");
+         }}},
+    };
+    // Dumps compared by value: the tool's JSON rebuilds lists by adding their elements, so their
+    // capacities and counters are those of a list built that way.
+    auto values = [](std::string dump) {
+        std::string out;
+        std::istringstream in(dump);
+        for (std::string line; std::getline(in, line);) {
+            size_t items = line.find("items=[");
+            size_t size = line.find(" size=");
+            if (items != std::string::npos && size != std::string::npos) {
+                int n = std::stoi(line.substr(size + 6));
+                std::string all = line.substr(items + 7, line.size() - items - 8);
+                std::vector<std::string> slots;
+                std::istringstream parts(all);
+                for (std::string p; std::getline(parts, p, ',');) slots.push_back(p);
+                slots.resize(size_t(n));
+                line = line.substr(0, line.find(' ')) + " [";
+                for (size_t i = 0; i < slots.size(); ++i) line += (i ? "," : "") + slots[i];
+                line += "]";
+            }
+            out += line + "\n";
+        }
+        return out;
+    };
+    std::vector<std::string> rewritten;
+    std::map<std::string, std::string> originalDumps;
+    for (const Case& c : StoredValueCases()) {
+        SCOPED_TRACE(c.name);
+        auto r = std::find_if(results.begin(), results.end(), [&](const Result& x) { return x.c.name == c.name; });
+        ASSERT_NE(r, results.end());
+        ASSERT_EQ(expectations.count(c.name), 1u);
+        // As the game loads it: from a data folder of its own, nothing put aside.
+        const std::string dataDir = folder + "/load-" + c.name;
+        std::filesystem::create_directories(dataDir);
+        std::filesystem::copy_file(r->monoFile, SaveFilePath(dataDir));
+        SaveData loaded = LoadOrCreateSave(SaveFilePath(dataDir));
+        int files = 0;
+        for (auto& e : std::filesystem::directory_iterator(dataDir)) files += e.is_regular_file();
+        EXPECT_EQ(files, 1) << "the save was put aside or rewritten";
+        EXPECT_TRUE(ReadBytes(SaveFilePath(dataDir)) == ReadBytes(r->monoFile)) << "loading changes nothing on disk";
+        EXPECT_FALSE(loaded.nulls.Any());
+        expectations.at(c.name).repaired(loaded);
+
+        // dump | write through the tool gives a stream Mono reads to the same values.
+        const std::string back = folder + "/" + c.name + ".tool.dat";
+        std::string out;
+        const std::string cmd = std::string("'") + SH_SAVETOOL + "' dump '" + r->monoFile + "' | '" + SH_SAVETOOL +
+                                "' write '" + back + "'";
+        ASSERT_EQ(RunCommand(cmd, &out), 0) << out;
+        EXPECT_EQ(Dump(SaveDataFromBytes(ReadBytes(back))), Dump(BuildFromRecipe(RecipeOf(r->ours))));
+        rewritten.push_back(back);
+    }
+    std::map<std::string, std::string> dumps;
+    ASSERT_TRUE(Mono::Read(false, rewritten, &dumps, &setupError)) << setupError;
+    for (const Case& c : StoredValueCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string back = folder + "/" + c.name + ".tool.dat";
+        const std::string monoOfOriginal = monoDumps.count(folder + "/" + c.name + ".ours.dat")
+                                               ? monoDumps[folder + "/" + c.name + ".ours.dat"]
+                                               : std::string();
+        ASSERT_FALSE(monoOfOriginal.empty());
+        EXPECT_EQ(values(dumps[back]), values(monoOfOriginal));
     }
 }
 

@@ -2,7 +2,10 @@
 // Deserialize sequence, atomic writes and the quarantine of a save that does not load.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "SaveRecipe.h"
@@ -81,7 +84,7 @@ TEST(SaveFile, FirstLaunchContent) {
     EXPECT_FALSE(s.replaceCharacterSkin);
     EXPECT_FALSE(s.weaponsUnlockableByAd);
     EXPECT_FALSE(s.charactersUnlockableByAd);
-    // Built by adding one at a time, as the game's C# did: capacities 4 and 16.
+    // Built by adding one at a time, as List<T> grows: capacities 4 and 16.
     EXPECT_EQ(s.ownedCharacters.Capacity(), 4);
     EXPECT_EQ(s.ownedWeapons.Capacity(), 16);
     EXPECT_EQ(s.ownedWeapons.Version(), 9);
@@ -260,10 +263,65 @@ TEST(SaveFile, QuarantinesARootThatIsNotSaveData) {
                      "the root object is an object of class 'DebugSaveData', not a SaveData");
 }
 
-TEST(SaveFile, QuarantinesASaveWithAnOutOfRangeEnum) {
+// A value a later version names (a new weapon) is no reason to lose the save: it loads as stored.
+TEST(SaveFile, ASaveWithAnEnumerationValueOfALaterVersionLoads) {
+    std::string dir = TempFolder("later-enum");
     SaveData s = FirstLaunchSaveData();
     s.skinRewardWeapon = WeaponKey(45);
-    ExpectQuarantine("enum", SaveDataToBytes(s), "SaveData.skinRewardWeapon: value 45 is not a WeaponKey");
+    s.ownedWeapons.Add(OwnedWeapon{WeaponKey(46), 1});
+    WriteSave(SaveFilePath(dir), s);
+    TraceRecorder trace;
+    SaveData loaded = LoadOrCreateSave(SaveFilePath(dir), PickSkinFill);
+    EXPECT_TRUE(trace.Named("save_quarantined").empty());
+    EXPECT_EQ(int32_t(loaded.skinRewardWeapon), 45);
+    ASSERT_EQ(loaded.ownedWeapons.size(), 10u);
+    EXPECT_EQ(int32_t(loaded.ownedWeapons[9].key), 46);
+    EXPECT_EQ(FilesIn(dir).size(), 1u);
+}
+
+// What cannot be a save is refused before a byte is read (a link to /dev/zero would never end), and
+// put aside like any unreadable save: the link itself, the folder, the pipe, the oversized file.
+TEST(SaveFile, QuarantinesWhatIsNotASaveFileWithoutReadingIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "is not a regular file"},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }, "is not a regular file"},
+        {"pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "is not a regular file"},
+        {"larger than any save",
+         [](const std::string& p) {
+             std::vector<uint8_t> big = SaveDataToBytes(FirstLaunchSaveData());
+             big.resize(kMaxSaveFileBytes + 1, 0);
+             WriteBytes(p, big);
+         },
+         "holds more than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = TempFolder(std::string("not-a-save-") + std::to_string(&c - cases));
+        std::string path = SaveFilePath(dir);
+        c.make(path);
+        SaveLoadResult r = ReadSaveFile(path);
+        EXPECT_FALSE(r.data);
+        EXPECT_FALSE(r.missing);
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+        TraceRecorder trace;
+        SaveData s = LoadOrCreateSave(path, PickSkinFill);
+        SaveData expected = FirstLaunchSaveData(PickSkinFill);
+        RepairSaveData(expected);
+        EXPECT_EQ(s, expected);
+        auto q = trace.Named("save_quarantined");
+        ASSERT_EQ(q.size(), 1u);
+        std::string aside = q[0]["path"];
+        EXPECT_EQ(aside.rfind(path + ".corrupt-", 0), 0u) << aside;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(aside))) << "put aside, not deleted";
+        SaveLoadResult now = ReadSaveFile(path);
+        EXPECT_TRUE(now.data) << "a fresh save stands in its place: " << now.error;
+    }
+    EXPECT_TRUE(fs::exists("/dev/zero"));
 }
 
 TEST(SaveFile, TwoQuarantinesInOneSecondKeepBothFiles) {

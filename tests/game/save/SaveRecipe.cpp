@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -84,7 +85,10 @@ std::string FloatBits(float f) {
 }
 
 SaveData BuildFromRecipe(const std::vector<std::string>& ops) {
+    // As `new SaveData()`: every list null.
     SaveData s;
+    s.nulls.ownedCharacters = true;
+    s.nulls.ownedWeapons = true;
     auto character = [](const std::vector<std::string>& w) { return CharacterKey(Int(w.at(2))); };
     auto weaponKey = [](const std::vector<std::string>& w) { return WeaponKey(Int(w.at(2))); };
     auto weapon = [](const std::vector<std::string>& w) { return OwnedWeapon{WeaponKey(Int(w.at(2))), Int(w.at(3))}; };
@@ -107,9 +111,28 @@ SaveData BuildFromRecipe(const std::vector<std::string>& ops) {
         else if (f == "hapticEnabled") s.hapticEnabled = Int(w.at(1)) != 0;
         else if (f == "soundEnabled") s.soundEnabled = Int(w.at(1)) != 0;
         else if (f == "ownedCharacters" || f == "ownedWeapons") {
-            if (w.at(1) == "null") throw std::runtime_error(f + " cannot be null in our SaveData");
-            if (f == "ownedCharacters") ListOp(s.ownedCharacters, w, character);
-            else ListOp(s.ownedWeapons, w, weapon);
+            bool& isNull = f == "ownedCharacters" ? s.nulls.ownedCharacters : s.nulls.ownedWeapons;
+            if (w.at(1) == "null" || w.at(1) == "new") {
+                isNull = w.at(1) == "null";
+                if (f == "ownedWeapons") s.nulls.ownedWeaponSlots.clear();
+                if (isNull) {
+                    if (f == "ownedCharacters") s.ownedCharacters = {};
+                    else s.ownedWeapons = {};
+                    continue;
+                }
+            } else if (isNull) {
+                throw std::runtime_error("operation on a null list: " + line);
+            }
+            if (f == "ownedCharacters") {
+                ListOp(s.ownedCharacters, w, character);
+            } else if (w.at(1) == "addnull") {
+                s.nulls.ownedWeaponSlots.push_back(s.ownedWeapons.Count());
+                s.ownedWeapons.Add(OwnedWeapon{});
+            } else {
+                if (w.at(1) == "removeat" || w.at(1) == "clear")
+                    if (!s.nulls.ownedWeaponSlots.empty()) throw std::runtime_error("recipes remove nothing from a list with null slots");
+                ListOp(s.ownedWeapons, w, weapon);
+            }
         } else if (f == "weaponsUnlockableByAd") OptionalListOp(s.weaponsUnlockableByAd, w, weaponKey);
         else if (f == "charactersUnlockableByAd") OptionalListOp(s.charactersUnlockableByAd, w, character);
         else throw std::runtime_error("bad recipe line: " + line);
@@ -128,8 +151,21 @@ std::string Dump(const SaveData& s) {
     line("interstitialCounter", FloatBits(s.interstitialCounter));
     line("chestKeyCount", std::to_string(s.chestKeyCount));
     line("skinProgress", FloatBits(s.skinProgress));
-    line("ownedCharacters", ListDump(s.ownedCharacters, key));
-    line("ownedWeapons", ListDump(s.ownedWeapons, weapon));
+    line("ownedCharacters", s.nulls.ownedCharacters ? std::string("null") : ListDump(s.ownedCharacters, key));
+    std::string weapons = ListDump(s.ownedWeapons, weapon);
+    if (!s.nulls.ownedWeaponSlots.empty()) {
+        // The null slots as Mono prints them: rebuild the items from the slots.
+        weapons = weapons.substr(0, weapons.find("items=[")) + "items=[";
+        for (int32_t i = 0; i < s.ownedWeapons.Capacity(); ++i) {
+            if (i) weapons += ",";
+            const bool isNull = std::find(s.nulls.ownedWeaponSlots.begin(), s.nulls.ownedWeaponSlots.end(), i) !=
+                                s.nulls.ownedWeaponSlots.end();
+            std::optional<OwnedWeapon> slot = s.ownedWeapons.Slot(i);
+            weapons += (isNull || !slot) ? std::string("null") : weapon(*slot);
+        }
+        weapons += "]";
+    }
+    line("ownedWeapons", s.nulls.ownedWeapons ? std::string("null") : weapons);
     line("coins", std::to_string(s.coins));
     line("skinRewardWeapon", EnumText(s.skinRewardWeapon));
     line("weaponsUnlockableByAd", OptionalListDump(s.weaponsUnlockableByAd, key));
@@ -152,10 +188,15 @@ std::vector<std::string> RecipeOf(const SaveData& s) {
     put("interstitialCounter", FloatBits(s.interstitialCounter));
     put("chestKeyCount", std::to_string(s.chestKeyCount));
     put("skinProgress", FloatBits(s.skinProgress));
-    put("ownedCharacters", "new");
+    put("ownedCharacters", s.nulls.ownedCharacters ? "null" : "new");
     for (auto c : s.ownedCharacters) put("ownedCharacters", "add " + EnumText(c));
-    put("ownedWeapons", "new");
-    for (auto& w : s.ownedWeapons) put("ownedWeapons", "add " + EnumText(w.key) + " " + std::to_string(w.tier));
+    put("ownedWeapons", s.nulls.ownedWeapons ? "null" : "new");
+    for (int32_t i = 0; i < s.ownedWeapons.Count(); ++i) {
+        const OwnedWeapon& w = s.ownedWeapons[size_t(i)];
+        const auto& nulls = s.nulls.ownedWeaponSlots;
+        if (std::find(nulls.begin(), nulls.end(), i) != nulls.end()) put("ownedWeapons", "addnull");
+        else put("ownedWeapons", "add " + EnumText(w.key) + " " + std::to_string(w.tier));
+    }
     put("coins", std::to_string(s.coins));
     put("skinRewardWeapon", EnumText(s.skinRewardWeapon));
     if (s.weaponsUnlockableByAd) {
@@ -178,11 +219,11 @@ std::vector<std::string> RecipeOf(const SaveData& s) {
 std::string Mono::Tool(bool longLibrary) {
     std::string dir = SH_MONO_TOOL_DIR;
     if (dir.empty()) return {};
-    return dir + (longLibrary ? "/Assembly-CSharp-With-A-Longer-Library-Name.exe" : "/Assembly-CSharp.exe");
+    return dir + (longLibrary ? "/Shatterhouse-With-A-Longer-Library-Name.exe" : "/Shatterhouse.exe");
 }
 
 std::string Mono::LongLibrary() {
-    return "Assembly-CSharp-With-A-Longer-Library-Name, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    return "Shatterhouse-With-A-Longer-Library-Name, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 }
 
 namespace {

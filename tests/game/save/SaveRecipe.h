@@ -10,9 +10,9 @@
 
 namespace savetest {
 
-// Applies recipe lines to a default SaveData (as `new SaveData()` in C#, except that our two owned
-// lists exist from the start). Throws std::runtime_error for lines we cannot represent (a null
-// owned list).
+// Applies recipe lines to a new SaveData whose lists are all null (as `new SaveData()` in C#).
+// Besides the operations of SaveTool.cs, "ownedWeapons addnull" adds a null element. Throws
+// std::runtime_error for a bad line.
 SaveData BuildFromRecipe(const std::vector<std::string>& ops);
 
 // The dump of SaveTool.exe's `read` for this record.

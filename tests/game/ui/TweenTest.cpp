@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <array>
+#include <functional>
 
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
@@ -89,4 +91,58 @@ TEST_F(TweenFixture, SizeAnimationModesAndPassEnd) {
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(anim->IsPlaying());
     EXPECT_EQ(element->LocalScale(), glm::vec3(1.0f)) << "a pass without loop snaps back to the rest size";
+}
+
+// Listeners that change the subscriptions from inside the event: the running listener stays
+// alive (a heap-use-after-free under AddressSanitizer otherwise), the event goes to those
+// subscribed when it was raised and not since removed, and the changes hold for the next pass.
+TEST_F(TweenFixture, SizeAnimationListenersMayChangeTheSubscriptionsWhileTheEventRuns) {
+    struct Case {
+        const char* name;
+        // What the first listener does; the calls of each listener are counted in order a, b, c.
+        std::function<void(SizeAnimation&, uint64_t self, uint64_t other, std::vector<int>& calls)> act;
+        std::vector<int> afterFirstPass, afterSecondPass;
+    };
+    const Case cases[] = {
+        {"cleans", [](SizeAnimation& a, uint64_t, uint64_t, std::vector<int>&) { a.Clean(); }, {1, 0, 0}, {1, 0, 0}},
+        {"subscribes another",
+         [](SizeAnimation& a, uint64_t, uint64_t, std::vector<int>& calls) {
+             a.Subscribe([&calls] { ++calls[2]; });
+         },
+         {1, 1, 0}, {2, 2, 1}},
+        {"unsubscribes itself", [](SizeAnimation& a, uint64_t self, uint64_t, std::vector<int>&) { a.Unsubscribe(self); },
+         {1, 1, 0}, {1, 2, 0}},
+        {"unsubscribes the next", [](SizeAnimation& a, uint64_t, uint64_t other, std::vector<int>&) { a.Unsubscribe(other); },
+         {1, 0, 0}, {2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* anim = element->Add<SizeAnimation>();
+        anim->curve.x = anim->curve.y = anim->curve.z = AnimationCurve::Constant(0.0f);
+        anim->duration = 0.1f;
+        anim->loop = true;
+        std::vector<int> calls(3, 0);
+        uint64_t first = 0, second = 0;
+        // Captures big enough to live on the heap, so that freeing the running one shows.
+        std::array<uint64_t, 16> padding{};
+        first = anim->Subscribe([&, padding] {
+            ++calls[0];
+            c.act(*anim, first, second, calls);
+            calls[0] += int(padding[3]);
+        });
+        second = anim->Subscribe([&calls, padding] { calls[1] += 1 + int(padding[5]); });
+        anim->Play(true);
+        int frames = 0;
+        while (calls == std::vector<int>(3, 0) && frames++ < 30) engine.RunFrame(1.0f / 30.0f);
+        EXPECT_EQ(calls, c.afterFirstPass);
+        const std::vector<int> before = calls;
+        frames = 0;
+        while (calls == before && frames++ < 30) engine.RunFrame(1.0f / 30.0f);
+        if (c.afterSecondPass == c.afterFirstPass) {
+            for (int i = 0; i < 10; ++i) engine.RunFrame(1.0f / 30.0f);
+        }
+        EXPECT_EQ(calls, c.afterSecondPass);
+        anim->Stop();
+        anim->SetEnabled(false);
+    }
 }
