@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -71,7 +72,7 @@ void GameLogic::OnCreate() {
     }
 
     if (ObjectSpawner* spawner = S::ObjectSpawner()) {
-        if ((level + 1) % 5 == 0) spawner->Begin(RoomType::BossRoom, 0);
+        if (LevelNumber() % 5 == 0) spawner->Begin(RoomType::BossRoom, 0);
         else if (level >= 10) spawner->Begin(RoomType(level % 3), 0);
         else spawner->SpawnTutorial();
     }
@@ -107,7 +108,7 @@ void GameLogic::LoadNewLevel() { Start(loadNewLevel()); }
 eng::Sequence GameLogic::loadNewLevel() {
     if (Player* player = S::Player()) player->Blocked = false;
     InGameUI* ui = S::InGameUI();
-    if (S::EndSequence() && S::EndSequence()->windowPositionSet && (saveData.level + 1) % BossLevelIndex == 0) {
+    if (S::EndSequence() && S::EndSequence()->windowPositionSet && LevelNumber() % BossLevelIndex == 0) {
         if (ui) co_await ui->FadeCanvas();
         if (eng::Object* end = S::LevelEndActivatable()) end->SetActive(true);
         // The run out of the house comes with the house-exit sequence.
@@ -117,8 +118,9 @@ eng::Sequence GameLogic::loadNewLevel() {
     // The level is raised and written before any advertisement, so that a kill or a hang while it
     // plays loses nothing; the interstitial's turn (and its reset counter) is decided first and
     // written with it.
-    const bool interstitial = takeInterstitialTurn(saveData.level + 1);
-    saveData.level += 1;
+    const bool interstitial = takeInterstitialTurn(LevelNumber());
+    // The largest level stays the largest rather than wrapping round.
+    if (saveData.level < std::numeric_limits<int32_t>::max()) saveData.level += 1;
     Serialize();
     if (interstitial) co_await Ads::ShowInterstitial();
     scene().RequestLoad(scene().Name());
@@ -198,10 +200,10 @@ eng::Sequence GameLogic::EndGame() {
 }
 
 eng::Sequence GameLogic::DisplayInterstitial() {
-    if (takeInterstitialTurn(saveData.level + 1)) co_await Ads::ShowInterstitial();
+    if (takeInterstitialTurn(LevelNumber())) co_await Ads::ShowInterstitial();
 }
 
-bool GameLogic::takeInterstitialTurn(int wonLevelNumber) {
+bool GameLogic::takeInterstitialTurn(int64_t wonLevelNumber) {
     if (wonLevelNumber < kFirstInterstitialLevel || saveData.interstitialCounter <= kInterstitialSeconds) return false;
     saveData.interstitialCounter = 0.0f;
     return true;

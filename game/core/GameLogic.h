@@ -73,7 +73,8 @@ public:
     void AdjustHapticSettings();
 
     // ----- the record -----
-    int LevelNumber() const { return saveData.level + 1; }
+    // level + 1, in 64 bits: a stored level may be the largest 32-bit number.
+    int64_t LevelNumber() const { return int64_t(saveData.level) + 1; }
     int Keys() const { return saveData.chestKeyCount; }
     int Coins() const { return saveData.coins; }
     float SkinProgress() const { return saveData.skinProgress; }
@@ -137,7 +138,7 @@ public:
 private:
     eng::Sequence loadNewLevel();
     // Whether leaving the level numbered `wonLevelNumber` shows an interstitial; resets the counter if so.
-    bool takeInterstitialTurn(int wonLevelNumber);
+    bool takeInterstitialTurn(int64_t wonLevelNumber);
     void addProgress(float amount);
     void addChestKey();
     void addWeaponSkin(WeaponKey key);

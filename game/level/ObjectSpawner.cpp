@@ -82,8 +82,8 @@ void ObjectSpawner::SpawnTutorial() {
     if (tutorialOutsidePrefab) scene().Instantiate(*tutorialOutsidePrefab, kOutsidePosition, kNoRotation);
 
     GameLogic* logic = S::GameLogic();
-    const int index = logic ? logic->LevelNumber() - 1 : 0;
-    if (index < 0 || size_t(index) >= tutorialLevels.size()) {
+    const int64_t index = logic ? logic->LevelNumber() - 1 : 0;
+    if (index < 0 || uint64_t(index) >= tutorialLevels.size()) {
         eng::Log::Warn("ObjectSpawner: no tutorial room for level number " + std::to_string(index + 1));
         return;
     }

@@ -163,7 +163,8 @@ TEST(HostileSave, ValuesTheFormatAllowsAreKeptAsStoredAndRepairedForPlay) {
          [](const SaveData& s, const SaveData& r) {
              EXPECT_EQ(int32_t(s.ownedCharacters[0]), 24);
              EXPECT_EQ(int32_t(r.ownedCharacters[0]), 24);
-         }},
+         },
+         false},
         {"null owned weapons", [](Graph& g) { *g.root->Member("ownedWeapons") = Value::Null(); },
          [](const SaveData& s, const SaveData& r) {
              EXPECT_TRUE(s.nulls.ownedWeapons);
@@ -192,7 +193,9 @@ TEST(HostileSave, ValuesTheFormatAllowsAreKeptAsStoredAndRepairedForPlay) {
         SaveData stored;
         ASSERT_NO_THROW(stored = SaveDataFromBytes(bytes));
         const std::vector<uint8_t> again = SaveDataToBytes(stored);
-        if (k.formatterForm) EXPECT_TRUE(again == bytes) << FirstDifference(again, bytes);
+        if (k.formatterForm) {
+            EXPECT_TRUE(again == bytes) << FirstDifference(again, bytes);
+        }
         EXPECT_EQ(Dump(SaveDataFromBytes(again)), Dump(stored));
         SaveData repaired = stored;
         RepairSaveData(repaired);

@@ -1,5 +1,6 @@
 // The committed Mono-written fixtures (tests/mono/fixtures, made by tests/mono/make-fixtures):
-// our reader gives each the values of its recipe, and our writer gives back its exact bytes. Runs
+// our reader gives each the values of its recipe (also unknown enumeration values, null lists and
+// slots), and our writer gives back its exact bytes. Runs
 // without Mono, so it also guards the reader where Mono is not installed.
 #include <gtest/gtest.h>
 
@@ -31,11 +32,6 @@ TEST(MonoFixtures, ReadAndRewriteByteForByte) {
         std::vector<uint8_t> bytes = ReadBytes(e.path().string());
         std::vector<std::string> recipe = Lines(dir + "/" + name + ".recipe");
         ASSERT_FALSE(recipe.empty());
-        if (name.rfind("refused-", 0) == 0) {
-            EXPECT_THROW(SaveDataFromBytes(bytes), SaveDataError);
-            ++checked;
-            continue;
-        }
         SaveData read = SaveDataFromBytes(bytes);
         EXPECT_EQ(Dump(read), Dump(BuildFromRecipe(recipe)));
         std::string library = name.rfind("long-", 0) == 0 ? Mono::LongLibrary() : kGameLibrary;

@@ -49,6 +49,27 @@ TEST(SaveTool, DumpPrintsJsonWithNames) {
     EXPECT_TRUE(std::signbit(j["interstitialCounter"].get<double>()));
 }
 
+// Values without a name show as numbers and nulls as null; check names the repairs of a load.
+TEST(SaveTool, DumpShowsStoredValuesAndCheckNamesTheRepairs) {
+    std::string dir = TempFolder("tool-stored");
+    std::string file = SaveFilePath(dir);
+    WriteBytes(file, SaveDataToBytes(BuildFromRecipe({"ownedCharacters null", "ownedWeapons new", "ownedWeapons add 6 9",
+                                                      "ownedWeapons addnull", "ownedWeapons add 50 0", "roomType 4",
+                                                      "chestKeyCount 5", "level -5"})));
+    ToolRun r = Tool("dump '" + file + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(j["ownedCharacters"].is_null());
+    EXPECT_EQ(j["ownedWeapons"], nlohmann::json::parse(R"([{"key": "Brick", "tier": 9}, null, {"key": 50, "tier": 0}])"));
+    EXPECT_EQ(j["roomType"], 4);
+    EXPECT_EQ(j["level"], -5);
+    ToolRun c = Tool("check '" + file + "'");
+    EXPECT_EQ(c.status, 0) << c.out;
+    for (const char* repair : {"a null ownedCharacters becomes [Normal]", "1 null ownedWeapons slot(s) dropped",
+                               "level -5 becomes 0", "chestKeyCount 5 becomes 3", "a weapon tier 9 becomes 2"})
+        EXPECT_NE(c.out.find(repair), std::string::npos) << repair << " in " << c.out;
+}
+
 // dump | write gives back the very same file for records built by adding, whatever the floats.
 TEST(SaveTool, DumpThenWriteRoundTrips) {
     std::vector<std::vector<std::string>> recipes = {
@@ -59,6 +80,10 @@ TEST(SaveTool, DumpThenWriteRoundTrips) {
         {"ownedCharacters new", "ownedWeapons new", "interstitialCounter 0x7fc00000", "skinProgress 0xffc12345"},
         {"ownedCharacters new", "ownedWeapons new", "interstitialCounter 0x7f800000", "skinProgress 0x80000000"},
         {"ownedCharacters new", "ownedWeapons new", "interstitialCounter 0x7f7fffff", "skinProgress 0x00800000"},
+        // What a file may hold that the game repairs: unknown values, null lists and slots.
+        {"ownedCharacters null", "ownedWeapons null", "roomType 7", "skinRewardWeapon -3", "recentBoughtCharacter 40"},
+        {"ownedCharacters new", "ownedCharacters add 77", "ownedWeapons new", "ownedWeapons addnull",
+         "ownedWeapons add 99 5", "ownedWeapons addnull", "weaponsUnlockableByAd new", "weaponsUnlockableByAd add 45"},
     };
     std::string dir = TempFolder("tool-roundtrip");
     for (size_t i = 0; i < recipes.size(); ++i) {
@@ -98,7 +123,9 @@ TEST(SaveTool, WriteAcceptsPartialJsonAndRefusesBadJson) {
              {R"({"level": 3000000000})", "field 'level': expected a 32-bit integer"},
              {R"({"roomType": "Garage"})", "field 'roomType': expected one of the value names"},
              {R"({"ownedWeapons": [{"tier": 1}]})", "field 'ownedWeapons[0]': missing \"key\""},
-             {R"({"ownedCharacters": null})", "field 'ownedCharacters': expected an array of names"},
+             {R"({"ownedCharacters": "Normal"})", "field 'ownedCharacters': expected an array of names or numbers"},
+             {R"({"ownedCharacters": [1.5]})", "field 'ownedCharacters[0]': expected one of the value names or a 32-bit number"},
+             {R"({"ownedWeapons": [{"key": 4294967296}]})", "field 'ownedWeapons[0].key': expected a 32-bit integer"},
              {R"({"soundEnabled": 1})", "field 'soundEnabled': expected true or false"},
              {R"({"skinProgress": "lots"})", "field 'skinProgress': expected a number"},
          }) {

@@ -251,6 +251,8 @@ TEST_F(UIFixture, LevelCaptionAndIndicator) {
     } cases[] = {
         {0, "关卡1", {1, 2, 2, 2, 3}},  {3, "关卡4", {0, 0, 0, 1, 3}}, {4, "关卡5", {0, 0, 0, 0, 1}},
         {9, "关卡10", {0, 0, 0, 0, 1}}, {12, "关卡13", {0, 0, 1, 2, 3}},
+        // The largest level a file can hold: the number shown is one more, without overflow.
+        {2147483647, "关卡2147483648", {0, 0, 1, 2, 3}},
     };
     for (const Case& c : cases) {
         build(c.level);
