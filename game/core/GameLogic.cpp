@@ -111,7 +111,7 @@ eng::Sequence GameLogic::loadNewLevel() {
     if (S::EndSequence() && S::EndSequence()->windowPositionSet && LevelNumber() % BossLevelIndex == 0) {
         if (ui) co_await ui->FadeCanvas();
         if (eng::Object* end = S::LevelEndActivatable()) end->SetActive(true);
-        // The run out of the house comes with the house-exit sequence.
+        if (Player* player = S::Player()) co_await player->RunToNextHouse();
     }
     eng::Trace::Event("level_complete", {{"level", saveData.level}});
     if (ui) co_await ui->FadeForeground(FadeType::Darken, 2.0f);

@@ -6,12 +6,14 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "game/core/EndSequence.h"
 #include "game/core/GameLogic.h"
 #include "game/core/S.h"
 #include "game/shop/WeaponInfo.h"
@@ -154,4 +156,71 @@ void Player::turn() {
 void Player::RepositionObject(const glm::vec3& position) {
     if (!rigidbodyTransform) return;
     rigidbodyTransform->SetPosition(object().TransformPoint(position));
+}
+
+// ----- leaving the house -----
+
+namespace {
+constexpr glm::vec3 kForward{0.0f, 0.0f, 1.0f};
+constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+}  // namespace
+
+glm::quat Player::FacingAlong(const glm::vec3& v, const glm::quat& current) {
+    // No door marker leaves the door at the origin, a window may stand on it: no direction there.
+    const float length = glm::length(v);
+    if (!(length > 1e-6f)) return current;
+    const glm::vec3 z = v / length;
+    const glm::vec3 side = glm::cross(kUp, z);
+    if (glm::length(side) < 1e-6f) return current;
+    const glm::vec3 x = glm::normalize(side);
+    const glm::vec3 y = glm::cross(z, x);
+    return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
+eng::Sequence Player::RunToNextHouse() {
+    eng::SequenceHandle run = Start(runToNextHouse());
+    co_await eng::WaitFor(run);
+}
+
+eng::Sequence Player::runToNextHouse() {
+    const EndSequence* record = S::EndSequence();
+    const glm::vec3 window = record ? record->windowPosition : glm::vec3(0.0f);
+    const glm::vec3 door = record ? record->doorPosition : glm::vec3(0.0f);
+    if (endCollider) endCollider->SetActive(true);
+    struct Leg {
+        const char* name;
+        float speed;
+        glm::vec3 target;
+        const glm::vec3* facing;
+        float turnRate;
+    };
+    const Leg legs[] = {
+        {"to_window", 1.0f, window + kForward, &window, 85.0f},
+        {"through_window", 2.0f, window - 1.5f * kForward, &door, 20.0f},
+        {"drop", 4.0f, window - 2.0f * kForward - kUp, &door, 20.0f},
+        {"to_door", 0.2f, door + 2.0f * kForward, &door, 20.0f},
+    };
+    int index = 0;
+    for (const Leg& leg : legs) {
+        ++index;
+        const glm::vec3 from = object().Position();
+        eng::Trace::Event("house_exit", {{"leg", index},
+                                         {"name", leg.name},
+                                         {"from", {from.x, from.y, from.z}},
+                                         {"to", {leg.target.x, leg.target.y, leg.target.z}}});
+        co_await shiftPosition(leg.speed, from, leg.target, FacingAlong(*leg.facing, object().Rotation()), leg.turnRate);
+    }
+    eng::Trace::Event("house_exit", {{"leg", 0}, {"name", "at_door"}});
+}
+
+eng::Sequence Player::shiftPosition(float movementSpeed, glm::vec3 startPosition, glm::vec3 endPosition,
+                                    glm::quat endRotation, float rotationSpeed) {
+    float step = 0.0f;
+    for (;;) {
+        step += movementSpeed * eng::Time::deltaTime;
+        object().RotateTowards(endRotation, rotationSpeed * eng::Time::deltaTime);
+        object().SetPosition(glm::mix(startPosition, endPosition, std::clamp(step, 0.0f, 1.0f)));
+        co_await eng::NextFrame();
+        if (step >= 1.0f) co_return;
+    }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -76,7 +77,20 @@ public:
     // The yaw that Turn gives for a slider value, in degrees.
     float YawFor(float sliderValue) const;
 
+    // ----- leaving the house after a boss level -----
+    // The run out through the window and up to the next house's door (four legs, about 6.75 s),
+    // with the house-exit volume shown. loadNewLevel waits for it.
+    eng::Sequence RunToNextHouse();
+    // The rotation whose forward axis points along v (taken from the world origin) with world up as
+    // up; `current` when v gives no direction (zero, or straight up or down).
+    static glm::quat FacingAlong(const glm::vec3& v, const glm::quat& current);
+
 private:
+    eng::Sequence runToNextHouse();
+    // One straight leg: position from start to end by a step growing movementSpeed per second,
+    // rotation turning towards endRotation by at most rotationSpeed degrees per second.
+    eng::Sequence shiftPosition(float movementSpeed, glm::vec3 startPosition, glm::vec3 endPosition,
+                                glm::quat endRotation, float rotationSpeed);
     // What a list entry was made from, for the trace.
     struct WeaponEntry {
         WeaponKey key = WeaponKey::Nokia;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/Collider.h"
@@ -16,6 +17,7 @@
 #include "game/level/EndObjectActivator.h"
 #include "game/level/EndSequenceCollider.h"
 #include "game/level/EndSequencePart.h"
+#include "game/throwing/Player.h"
 #include "game/ui/SoundManager.h"
 #include "tests/game/boom/BoomFixture.h"
 
@@ -146,4 +148,142 @@ TEST_F(EndSequenceTest, ExitVolumeBreaksWholeBreakablesInItsWayAndIgnoresEveryth
     player->Find("EndCollider")->Get<EndSequenceCollider>()->OnTrigger(*broken->thisCollider);
     EXPECT_EQ(breaksOf("BrokenChair"), 0);
 }
+}  // namespace
+
+// ----- the run out of the house -----
+namespace {
+
+class HouseExitTest : public EndSequenceTest {
+protected:
+    // The player's node with the house-exit volume under it (hidden during play), facing into the
+    // room as in play.
+    Player* makePlayer(const glm::vec3& at) {
+        eng::Template* t = MakeTemplate(
+            "boom/player", {{"name", "Player"},
+                            {"position", {at.x, at.y, at.z}},
+                            {"rotation", {{"euler", {0, -180, 0}}}},
+                            {"components", {{{"type", "Player"}, {"endCollider", {{"ref", "EndCollider"}}}}}},
+                            {"children",
+                             {{{"name", "EndCollider"},
+                               {"active", false},
+                               {"components",
+                                {{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", {0, 0.9, 0.6}}, {"size", {1.2, 1.8, 1.0}}},
+                                 {{"type", "RigidBody"}, {"isKinematic", true}, {"useGravity", false}},
+                                 {{"type", "EndSequenceCollider"}}}}}}}});
+        return scene.Instantiate(*t)->Get<Player>();
+    }
+    // Runs the whole run at `fps`; returns the house_exit events (the last one at the door).
+    std::vector<json> run(Player* player, float fps, std::vector<glm::quat>* rotations = nullptr) {
+        trace.Clear();
+        eng::SequenceHandle h = player->Start(player->RunToNextHouse());
+        for (int frame = 0; frame < int(8 * fps) && h.Running(); ++frame) {
+            Run(1, 1.0f / fps);
+            if (rotations) rotations->push_back(player->object().Rotation());
+        }
+        EXPECT_FALSE(h.Running()) << "the run ends";
+        return trace.Named("house_exit");
+    }
+    static glm::vec3 vec(const json& a) { return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()}; }
+};
+
+TEST_F(HouseExitTest, LegsEndWhereTheMarkersSayAndTakeTheirFramesAtThirtyAndSixtyFps) {
+    marker("Window", EndSequencePiece::Window, {0, 0, 0}, {3, 2.4f, -6});
+    marker("Door", EndSequencePiece::Door, {0, 0, 0}, {3, 0.5f, -20});
+    Run(1, kDt);
+    const ::EndSequence* record = S::EndSequence();
+    ASSERT_TRUE(record->windowPositionSet);
+    EXPECT_EQ(record->windowPosition, glm::vec3(3, 0, -6));
+    EXPECT_EQ(record->doorPosition, glm::vec3(3, -1, -20));
+    const glm::vec3 ends[] = {{3, 0, -5}, {3, 0, -7.5f}, {3, -1, -8}, {3, -1, -18}};
+    struct Rate {
+        float fps;
+        int frames[4];
+    };
+    for (const Rate& r : {Rate{30, {30, 15, 8, 150}}, Rate{60, {60, 30, 15, 300}}}) {
+        SCOPED_TRACE(r.fps);
+        Player* player = makePlayer({0, 0, -4.4f});
+        eng::Object* volume = player->endCollider;
+        std::vector<json> legs = run(player, r.fps);
+        ASSERT_EQ(legs.size(), 5u);
+        EXPECT_TRUE(volume->ActiveSelf()) << "the exit volume is shown for the run";
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_EQ(legs[size_t(i)]["leg"], i + 1);
+            const int frames = legs[size_t(i) + 1]["frame"].get<int>() - legs[size_t(i)]["frame"].get<int>();
+            EXPECT_NEAR(frames, r.frames[i], 1);
+            const glm::vec3 end = i < 3 ? vec(legs[size_t(i) + 1]["from"]) : player->object().Position();
+            EXPECT_LT(glm::distance(end, ends[i]), 1e-4f) << "leg ends exactly on its target";
+        }
+        // The view ends up facing the door from the origin (the turn carries across legs 2-4).
+        const glm::vec3 forward = player->object().Rotation() * glm::vec3(0, 0, 1);
+        EXPECT_GT(glm::dot(forward, glm::normalize(glm::vec3(3, -1, -20))), 0.999f);
+        scene.Destroy(&player->object());
+        Run(1, kDt);
+    }
+}
+
+// No door marker leaves the door at the origin; a window may stand on it. Facing along a zero
+// vector keeps the current rotation: the run still ends, and nothing turns into NaN.
+TEST_F(HouseExitTest, NoDoorMarkerOrAWindowAtTheOriginKeepsTheRotation) {
+    struct Case {
+        const char* name;
+        glm::vec3 window;
+        bool door;
+        bool turns;  // whether any leg has a direction to face
+    };
+    for (const Case& c : {Case{"no door marker", {2, 1, -6}, false, true}, Case{"window at the origin, no door", {0, 1.3f, 0}, false, false},
+                          Case{"window at the origin", {0, 1.3f, 0}, true, true}}) {
+        SCOPED_TRACE(c.name);
+        for (eng::Object* o : std::vector<eng::Object*>(scene.Roots()))
+            if (o->name == "WindowParent" || o->name == "DoorParent") scene.Destroy(o);
+        *S::EndSequence() = {};
+        Run(1, kDt);
+        marker("Window", EndSequencePiece::Window, {0, 0, 0}, c.window);
+        if (c.door) marker("Door", EndSequencePiece::Door, {0, 0, 0}, {1.5f, 0, -20});
+        Run(1, kDt);
+        Player* player = makePlayer({0.5f, 0, -4});
+        const glm::quat before = player->object().Rotation();
+        std::vector<glm::quat> rotations;
+        std::vector<json> legs = run(player, 30, &rotations);
+        EXPECT_EQ(legs.size(), 5u);
+        for (const glm::quat& q : rotations)
+            ASSERT_TRUE(std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z));
+        const glm::vec3 p = player->object().Position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        if (!c.turns) {
+            EXPECT_EQ(player->object().Rotation(), before);
+        }
+        scene.Destroy(&player->object());
+        Run(1, kDt);
+    }
+}
+
+// On the run to the door the exit volume breaks a whole chair standing in the way (its worth
+// counts) and leaves one already broken alone.
+TEST_F(HouseExitTest, TheRunBreaksAWholeChairInItsWayAndIgnoresABrokenOne) {
+    BuildFeedback();
+    marker("Window", EndSequencePiece::Window, {0, 0, 0}, {3, 1.3f, -6});
+    marker("Door", EndSequencePiece::Door, {0, 0, 0}, {3, 0, -20});
+    Piece chair;
+    chair.name = "Chair";
+    chair.hitpoints = 20.0f;
+    chair.at = {3, -0.5f, -14};
+    Piece brokenChair = chair;
+    brokenChair.name = "BrokenChair";
+    brokenChair.at = {3, -0.5f, -11};
+    eng::Object* g = group("Garden", BreakableType::Furniture, json::array({piece(chair), piece(brokenChair)}));
+    Breakable* whole = member(g, "Chair");
+    Breakable* broken = member(g, "BrokenChair");
+    broken->KillSelf();
+    Run(1, kDt);
+    const float progressBefore = logic->CurrentProgress();
+    Player* player = makePlayer({0, 0, -4.4f});
+    trace.Clear();
+    run(player, 60);
+    EXPECT_TRUE(whole->crumbled);
+    EXPECT_EQ(breaksOf("Chair"), 1);
+    EXPECT_FLOAT_EQ(logic->CurrentProgress() - progressBefore, 20.0f);
+    EXPECT_EQ(breaksOf("BrokenChair"), 0);
+}
+
 }  // namespace
