@@ -236,3 +236,48 @@ TEST_F(StartupTest, LoadNewLevelRaisesAndSavesTheLevelAfterTheDarkeningAndBefore
     }
 }
 }  // namespace
+
+namespace {
+// After a boss level with a window in the room, loadNewLevel runs the player out of the house
+// before the darkening; after any other level, or without a window, there is no run.
+TEST_F(StartupTest, LeavingABossLevelRunsOutOfTheHouseThenDarkensAndLoadsTheNextLevel) {
+    struct Case {
+        const char* name;
+        int savedLevel;
+        bool window;
+        bool runs;
+    };
+    for (const Case& c : {Case{"boss level number 5", 4, true, true}, Case{"level number 4", 3, true, false},
+                          Case{"boss level number 10 without a window", 9, false, false}}) {
+        SCOPED_TRACE(c.name);
+        StartLevel({.savedLevel = c.savedLevel});
+        ASSERT_NE(player, nullptr);
+        if (c.window) *S::EndSequence() = {true, {1.5f, 0.0f, -6.0f}, {1.5f, -1.0f, -20.0f}};
+        trace.Clear();
+        logic->LoadNewLevel();
+        int frames = 0;
+        while (trace.Named("scene_loaded").empty() && frames < 900) {
+            Run(1);
+            ++frames;
+        }
+        std::vector<std::string> order;
+        for (const auto& e : trace.All()) {
+            const std::string n = e["ev"];
+            if (n == "house_exit") order.push_back(n + std::to_string(e["leg"].get<int>()));
+            if (n == "level_complete" || n == "save_written" || n == "scene_loaded") order.push_back(n);
+        }
+        const std::vector<std::string> expected =
+            c.runs ? std::vector<std::string>{"house_exit1", "house_exit2", "house_exit3", "house_exit4", "house_exit0",
+                                              "level_complete", "save_written", "scene_loaded"}
+                   : std::vector<std::string>{"level_complete", "save_written", "scene_loaded"};
+        EXPECT_EQ(order, expected);
+        // About 6.75 s of running, then half a second of darkening, at 60 frames a second.
+        if (c.runs) {
+            EXPECT_NEAR(frames, 405 + 30, 8);
+        }
+        ASSERT_EQ(trace.Named("scene_loaded").size(), 1u);
+        EXPECT_EQ(trace.Named("scene_loaded")[0]["level"], c.savedLevel + 1);
+        Refresh();
+    }
+}
+}  // namespace
