@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the committed house and weapon content and fails when any committed output
+# Regenerates the committed house, weapon and people content and fails when any committed output
 # changes or a new one appears: the generators must give the same bytes on every run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."

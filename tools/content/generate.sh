@@ -1,6 +1,7 @@
 #!/bin/sh
 # Regenerates the committed content: weapons, textures and materials (if their generator is
-# here), then the house (furniture, objects, room shells, outsides, layouts, room data).
+# here), then the house (furniture, objects, room shells, outsides, layouts, room data), then
+# the people (body, looks, clips, controllers, hats, effects).
 # Same bytes on every run.  Then checks the house.
 set -e
 cd "$(dirname "$0")"
@@ -9,4 +10,5 @@ if [ -f weapons/generate.py ]; then
     "$PY" weapons/generate.py
 fi
 "$PY" rooms/generate.py
+"$PY" people/generate.py
 "$PY" check_rooms.py
