@@ -57,7 +57,7 @@ def floor():
 
 def scenes():
     keys = list(looks.LOOKS.keys())
-    lineup = [camera([0, 3.4, 6.6], [22, 180, 0], 40), SUN, floor()]
+    lineup = [camera([0, 3.0, 5.6], [17, 180, 0], 40), SUN, floor()]
     for i, k in enumerate(keys):
         row, col = divmod(i, 9)
         x = (col - 4) * 0.62 + (0.31 if row else 0.0)

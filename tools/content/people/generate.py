@@ -65,7 +65,7 @@ def material(texture):
 def hat_template(name, mass):
     mesh = "meshes/people/hats.gltf#" + name
     return {"root": {"name": "Hat_" + name, "children": [{
-        "name": "Hat", "layer": 13,
+        "name": "Hat", "layer": 14,
         "components": [
             {"type": "MeshRenderer", "mesh": mesh, "material": "materials/hatMaterial"},
             {"type": "RigidBody", "mass": mass, "drag": 0.1, "angularDrag": 0.2, "useGravity": True},
