@@ -29,10 +29,8 @@ float zAngle(const glm::quat& q) {
 RectFrame RectNode::ParentFrame() {
     for (Object* p = object().Parent(); p; p = p->Parent()) {
         // A canvas defines the frame of its tree, even when it also carries a rect node.
-        if (Canvas* c = p->Get<Canvas>()) {
-            bool directChild = p == object().Parent();
-            return ignoreSafeArea && directChild ? c->FullFrame() : c->SafeFrame();
-        }
+        // Reached without a rect node in between: plain grouping objects do not count.
+        if (Canvas* c = p->Get<Canvas>()) return ignoreSafeArea ? c->FullFrame() : c->SafeFrame();
         if (RectNode* r = p->Get<RectNode>()) return r->Frame();
         // A plain object between two rect nodes groups them without a rect of its own.
     }

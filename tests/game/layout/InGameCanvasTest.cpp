@@ -137,7 +137,11 @@ struct CanvasFixture : ::testing::Test {
         run(3 * kFrame);
     }
 
-    Object* find(const std::string& path) const { return canvasObject->Find(path); }
+    // A node by its path under the canvas; the faded pieces sit under Content.
+    Object* find(const std::string& path) const {
+        Object* o = canvasObject->Find("Content/" + path);
+        return o ? o : canvasObject->Find(path);
+    }
 
     std::vector<uilayout::Placed> placed() const {
         auto* canvas = canvasObject->Get<Canvas>();
@@ -237,7 +241,9 @@ TEST_F(CanvasFixture, EveryReferenceOfTheInGameUIIsFilled) {
     for (int i = 0; i < 4; ++i)
         EXPECT_GT(boss.x, ui->levelIndicatorImages[size_t(i)]->object().Get<RectNode>()->sizeDelta.x * 1.3f);
 
-    EXPECT_EQ(ui->canvasGroup, canvasObject->Get<CanvasGroup>()) << "the group of the whole canvas";
+    ASSERT_NE(canvasObject->Find("Content"), nullptr);
+    EXPECT_EQ(ui->canvasGroup, canvasObject->Find("Content")->Get<CanvasGroup>())
+        << "the group of everything the level end fades out";
     EXPECT_EQ(ui->popupOpenCloseTime, 2.0f);
     EXPECT_EQ(ui->buttonOpenCloseTime, 3.0f);
     EXPECT_FLOAT_EQ(ui->rotationSpeed, -0.036f);
@@ -297,6 +303,8 @@ TEST_F(CanvasFixture, ShownAndHiddenPiecesStartRight) {
     EXPECT_EQ(dark->sizeDelta, glm::vec2(0.0f));
     EXPECT_EQ(ui->sceneDarkener->object().Parent(), canvasObject);
     EXPECT_FALSE(ui->sceneDarkener->raycastTarget);
+    // Outside the canvas group that the level end fades out and hides, so its darkening shows.
+    EXPECT_FALSE(IsUnder(&ui->sceneDarkener->object(), &ui->canvasGroup->object()));
     const auto& children = canvasObject->Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         if (!(*it)->Get<RectNode>()) continue;
@@ -325,7 +333,7 @@ TEST_F(CanvasFixture, KeyHoldersAndTutorialHaveTheirNodes) {
     EXPECT_FALSE(IsUnder(&ui->chestKeyHolder->object(), ui->chestKeyHolder->holder));
     // ChestKeyHolder is the HUD's, KeyHolder the lobby's; they are different objects.
     EXPECT_NE(&ui->chestKeyHolder->object(), &ui->lobbyKeys->object());
-    EXPECT_TRUE(IsUnder(&ui->lobbyKeys->object(), canvasObject->Find("Lobby")));
+    EXPECT_TRUE(IsUnder(&ui->lobbyKeys->object(), canvasObject->Find("Content/Lobby")));
 
     Tutorial* t = ui->tutorial;
     for (Object* o : {t->tapIcon, t->tapText, t->tapTarget, t->swipeIcon, t->swipeText}) {
@@ -351,7 +359,7 @@ TEST_F(CanvasFixture, LabelsTheCodeWritesAndTheAuthoredTextsExist) {
     EXPECT_TRUE(hasText(*ui->gdprButton, "隐私设置"));
     EXPECT_TRUE(hasText(*ui->ratingsPopup, "喜欢这个游戏吗？"));
     EXPECT_TRUE(hasText(ui->ratingsRateButton->object(), "评分"));
-    Object* shop = canvasObject->Find("Lobby/ShopButtons");
+    Object* shop = canvasObject->Find("Content/Lobby/ShopButtons");
     ASSERT_NE(shop, nullptr);
     std::vector<Button*> shopButtons;
     shop->GetAllInChildren<Button>(shopButtons, true);
@@ -505,3 +513,23 @@ TEST_F(CanvasFixture, PopupsFitTheSafeArea) {
         std::filesystem::remove_all(dataDir);
     }
 }
+
+namespace {
+// Leaving a boss level fades the HUD out and hides it, then darkens the screen: the darkening
+// must be seen, so the darkener is still shown when the HUD is gone and ends opaque.
+TEST_F(CanvasFixture, TheDarkeningAfterTheHudFadesOutIsShown) {
+    level(4);
+    SequenceHandle fade = ui->Start([](InGameUI* u) -> Sequence {
+        co_await u->FadeCanvas();
+        co_await u->FadeForeground(FadeType::Darken, 2.0f);
+    }(ui));
+    run(0.6f);
+    EXPECT_FALSE(ui->canvasGroup->object().ActiveInHierarchy()) << "the HUD faded out and is hidden";
+    EXPECT_TRUE(ui->sceneDarkener->object().ActiveInHierarchy()) << "the darkener is still shown";
+    EXPECT_TRUE(ui->sceneDarkener->Enabled());
+    run(0.7f);
+    EXPECT_FALSE(fade.Running());
+    EXPECT_FLOAT_EQ(ui->sceneDarkener->color.a, 1.0f);
+    EXPECT_TRUE(ui->sceneDarkener->object().ActiveInHierarchy());
+}
+}  // namespace
