@@ -5,12 +5,14 @@
 #include "game/services/quarrow/AdvertisementManager.h"
 #include "game/services/quarrow/DebugInterstitial.h"
 #include "game/services/quarrow/GameInfos.h"
+#include "game/services/quarrow/MainThreadExecuter.h"
 #include "game/services/quarrow/QuarrowSDK.h"
 
 void RegisterServiceComponents() {
     eng::Types::Register<Ads>();
     eng::Types::Register<QuarrowSDK>();
     eng::Types::Register<AdvertisementManager>();
+    eng::Types::Register<MainThreadExecuter>();
 #if SH_DEV_FEATURES
     eng::Types::Register<DebugInterstitial>();
 #endif
