@@ -22,6 +22,7 @@ struct Options {
     int width = 540;
     int height = 960;
     std::string assetsDir;
+    std::string consent;              // "yes", "no" or empty: the answer to the consent window
 };
 
 // Parses argv; on a malformed command line returns nothing and sets `error` to a clear message.

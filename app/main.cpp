@@ -29,6 +29,8 @@
 #include "game/core/GameComponents.h"
 #include "game/core/GameLogic.h"
 #include "game/debug/AutoPlay.h"
+#include "game/debug/AutoPlayAds.h"
+#include "game/services/quarrow/ConsentWindow.h"
 
 namespace {
 
@@ -60,6 +62,10 @@ int run(const Options& opt) {
     if (!opt.dataDir.empty()) eng::SetDataFolderOverride(opt.dataDir);
     eng::Log::OpenFile(eng::DataFolder() + "/shatterhouse.log");
     if (opt.level >= 0) GameLogic::levelOverride = opt.level;
+    // The privacy question: the bot presses the answer asked for; with no bot, a run that cannot
+    // ask anyone (headless) refuses, and a given answer is taken as it is.
+    AutoPlayAds::consentAnswer = opt.consent;
+    if (!opt.autoplay && (opt.headless || !opt.consent.empty())) ConsentWindow::automaticAnswer = opt.consent == "yes";
 
     // Headless runs use no GPU at all unless a screenshot is asked for, which renders offscreen.
     const bool wantsPixels = !opt.headless || !opt.screenshotPath.empty();

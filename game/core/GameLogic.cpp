@@ -16,6 +16,7 @@
 #include "game/destruction/Breakable.h"
 #include "game/level/ObjectSpawner.h"
 #include "game/services/Ads.h"
+#include "game/services/ProgressionEvents.h"
 #include "game/shop/WeaponInfo.h"
 #include "game/throwing/Player.h"
 #include "game/ui/HapticManager.h"
@@ -84,7 +85,11 @@ void GameLogic::OnCreate() {
     }
 }
 
-void GameLogic::OnStart() { Ads::ShowBanner(); }
+void GameLogic::OnStart() {
+    ProgressionEvents::Initiate();
+    ProgressionEvents::StartLevel();
+    Ads::ShowBanner();
+}
 
 void GameLogic::AssignTextures() {
     const auto* sets = S::TextureSets();
@@ -114,6 +119,7 @@ eng::Sequence GameLogic::loadNewLevel() {
         if (Player* player = S::Player()) co_await player->RunToNextHouse();
     }
     eng::Trace::Event("level_complete", {{"level", saveData.level}});
+    ProgressionEvents::CompleteLevel();
     if (ui) co_await ui->FadeForeground(FadeType::Darken, 2.0f);
     // The level is raised and written before any advertisement, so that a kill or a hang while it
     // plays loses nothing; the interstitial's turn (and its reset counter) is decided first and

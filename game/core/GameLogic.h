@@ -38,7 +38,7 @@ public:
     static void Reflect(eng::Fields<GameLogic>& f);
 
     void OnCreate() override;
-    // Before the level's first frame: the banner (from level number 2 on).
+    // Before the level's first frame: the level's start report, the banner (from level number 2 on).
     void OnStart() override;
 
     // ----- start-up and the reload -----

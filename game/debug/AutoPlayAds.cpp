@@ -1,5 +1,7 @@
 #include "game/debug/AutoPlayAds.h"
 
+#include <iterator>
+
 #include "engine/core/Trace.h"
 #include "engine/runtime/Script.h"
 #include "engine/scene/Object.h"
@@ -19,7 +21,11 @@ constexpr Panel kPanels[] = {
 }  // namespace
 
 bool AutoPlayAds::Step(eng::Scene& scene, eng::Script* script, double now) {
-    for (const Panel& p : kPanels) {
+    const Panel consent{"ConsentWindow", consentAnswer == "yes" ? "Panel/AcceptButton" : "Panel/RefuseButton"};
+    Panel panels[std::size(kPanels) + 1];
+    panels[0] = consent;
+    for (size_t i = 0; i < std::size(kPanels); ++i) panels[i + 1] = kPanels[i];
+    for (const Panel& p : panels) {
         eng::Object* root = scene.FindObject(p.root);
         if (!root || !root->ActiveInHierarchy()) continue;
         eng::Object* close = root->Find(p.close);

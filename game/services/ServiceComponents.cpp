@@ -3,6 +3,8 @@
 #include "engine/scene/DataAsset.h"
 #include "game/services/Ads.h"
 #include "game/services/quarrow/AdvertisementManager.h"
+#include "game/services/quarrow/AnalyticsManager.h"
+#include "game/services/quarrow/ConsentWindow.h"
 #include "game/services/quarrow/DebugInterstitial.h"
 #include "game/services/quarrow/GameInfos.h"
 #include "game/services/quarrow/MainThreadExecuter.h"
@@ -13,6 +15,8 @@ void RegisterServiceComponents() {
     eng::Types::Register<QuarrowSDK>();
     eng::Types::Register<AdvertisementManager>();
     eng::Types::Register<MainThreadExecuter>();
+    eng::Types::Register<AnalyticsManager>();
+    eng::Types::Register<ConsentWindow>();
 #if SH_DEV_FEATURES
     eng::Types::Register<DebugInterstitial>();
 #endif

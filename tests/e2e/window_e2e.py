@@ -39,7 +39,7 @@ def play(display, workdir, name, actions, frames=900):
     data = workdir / f"data-{name}"
     data.mkdir()
     game = subprocess.Popen([GAME, "--level", "10", "--seed", "3", "--size", f"{W}x{H}", "--frames", str(frames),
-                             "--trace", str(trace), "--data-dir", str(data)],
+                             "--trace", str(trace), "--data-dir", str(data), "--consent", "no"],
                             env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
         win = None

@@ -2,6 +2,7 @@
 """Writes the UI templates of the advertisement and service layer:
 
     assets/templates/Debug/DebugInterstitial.json   the offline advertisement panel (development builds)
+    assets/templates/Quarrow/ConsentWindow.json     the consent window
 
 Run it after a change and commit what it writes (same output every run):
 
@@ -12,8 +13,8 @@ canvas, y up.
 """
 import os
 
-from make_canvas import (BLUE, BLUE_DARK, INK, ORANGE, ORANGE_DARK, WHITE, YELLOW, icon, label, node, outline, rect,
-                         ref, rounded, shadow, solid, stretch, write, button_comp)
+from make_canvas import (BLUE, BLUE_DARK, GREEN, GREEN_DARK, INK, ORANGE, ORANGE_DARK, WHITE, YELLOW, icon, label, node,
+                         outline, pill_button, rect, ref, rounded, shadow, solid, stretch, write, button_comp)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEMPLATES = os.path.join(HERE, "..", "..", "assets", "templates")
@@ -64,8 +65,37 @@ def debug_interstitial():
     return {"root": canvas_root(root, 200, [shade, card], [panel])}
 
 
+def consent_window():
+    """The privacy question: what is collected and why, and two equal answers. It stays up over
+    every screen (also across a level load) until the player answers."""
+    body_text = ("我们和合作伙伴会使用设备信息来分析游戏数据并展示个性化广告。\n"
+                 "您可以随时在设置中的“隐私设置”里更改您的选择。")
+    body = {"type": "Text", "text": body_text, "fontSize": 46, "color": INK, "alignment": "MiddleCenter",
+            "wrap": True}
+    card = node("Panel", rect(size=(900, 1000), pos=(0, 0)),
+                [rounded(WHITE, 56, hit=True), shadow("#10182899", (0, -16), 30)],
+                [node("Ribbon", rect((0.5, 1), pivot=(0.5, 0.5), size=(520, 118)),
+                      [rounded(ORANGE, 59), outline(WHITE, 6), shadow(ORANGE_DARK, (0, -10))],
+                      [label("Title", stretch((40, 0)), "隐私设置", 62, WHITE, ink=ORANGE_DARK, ink_width=4,
+                             drop=False)]),
+                 node("Shield", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -110), size=(200, 200)),
+                      [rounded("#E8F1FF", 999), outline(BLUE, 6)],
+                      [node("Icon", rect(size=(120, 120)), [icon("lock", BLUE)])]),
+                 node("Text", rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(0, 40), size=(780, 320)), [body]),
+                 pill_button("AcceptButton", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 200), size=(600, 124)), "同意",
+                             GREEN, GREEN_DARK, 60),
+                 pill_button("RefuseButton", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 56), size=(600, 112)), "拒绝",
+                             "#8A96A8", "#5E6A7D", 52)])
+    window = {"type": "ConsentWindow", "acceptButton": ref("Panel/AcceptButton"),
+              "refuseButton": ref("Panel/RefuseButton")}
+    shade = node("Shade", stretch(full=True), [solid("#0B1020CC", hit=True)],
+                 comment="catches every touch until the player answers")
+    return {"root": canvas_root("ConsentWindow", 300, [shade, card], [window])}
+
+
 def main():
     write(debug_interstitial(), os.path.join(TEMPLATES, "Debug", "DebugInterstitial.json"))
+    write(consent_window(), os.path.join(TEMPLATES, "Quarrow", "ConsentWindow.json"))
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/scene/DataAsset.h"
 #include "game/services/quarrow/internal/AdvertisementManager.h"
+#include "game/services/quarrow/internal/AnalyticsManager.h"
 #include "game/services/quarrow/QuarrowLog.h"
 
 namespace {
@@ -16,7 +17,20 @@ QuarrowInternal& QuarrowInternal::Get() {
     return *instance;
 }
 
-void QuarrowInternal::Reset() { instance.reset(); }
+void QuarrowInternal::Reset() {
+    instance.reset();
+    mediationUserConsent = false;
+}
+
+void QuarrowInternal::ApplyConsent(bool accepted) {
+    mediationUserConsent = accepted;
+    if (accepted) {
+        quarrow::Log("Intialize Analytics after gdpr");
+        Analytics().Initialize();
+    } else {
+        Analytics().Stop();
+    }
+}
 
 QuarrowInternal::QuarrowInternal() {
     // The configuration comes first: the managers read it as they are made.
@@ -24,6 +38,7 @@ QuarrowInternal::QuarrowInternal() {
     else quarrow::Log("no service configuration found; running with empty ids", quarrow::LogLevel::WARNING);
     if (auto* c = eng::Assets::Find<eng::DataAsset<quarrow::QuarrowCustomConstants>>(kConstantsResource))
         constants = c->value;
+    analytics = std::make_unique<quarrow::internal::AnalyticsManager>();
     advertisement = std::make_unique<quarrow::internal::AdvertisementManager>(settings);
 }
 

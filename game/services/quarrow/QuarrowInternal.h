@@ -8,6 +8,7 @@ namespace quarrow {
 class AdvertisementBase;
 namespace internal {
 class AdvertisementManager;
+class AnalyticsManager;
 }
 }  // namespace quarrow
 
@@ -20,6 +21,7 @@ public:
     static void Reset();
 
     static quarrow::internal::AdvertisementManager& Advertisement() { return *Get().advertisement; }
+    static quarrow::internal::AnalyticsManager& Analytics() { return *Get().analytics; }
     static const quarrow::GameInfos& Settings() { return Get().settings; }
     static const quarrow::QuarrowCustomConstants& Constants() { return Get().constants; }
 
@@ -28,12 +30,19 @@ public:
     // first use.
     static inline std::function<std::unique_ptr<quarrow::AdvertisementBase>()> advertisementFactory;
 
+    // The user-consent flag given to the mediation SDK (personalised advertisements allowed).
+    static inline bool mediationUserConsent = false;
+    // The player answered the consent question (the window, or the promotion screen): analytics
+    // start on acceptance (once per run), a refusal stops them for the run; the mediation flag follows.
+    static void ApplyConsent(bool accepted);
+
     ~QuarrowInternal();
 
 private:
     QuarrowInternal();
     quarrow::GameInfos settings;
     quarrow::QuarrowCustomConstants constants;
+    std::unique_ptr<quarrow::internal::AnalyticsManager> analytics;
     std::unique_ptr<quarrow::internal::AdvertisementManager> advertisement;
     static inline std::unique_ptr<QuarrowInternal> instance;
 };

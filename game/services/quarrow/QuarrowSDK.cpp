@@ -3,6 +3,9 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "game/services/quarrow/AdvertisementManager.h"
+#include "game/services/quarrow/AnalyticsManager.h"
+#include "game/services/quarrow/QuarrowInternal.h"
+#include "game/services/quarrow/QuarrowPromo.h"
 
 void QuarrowSDK::OnCreate() {
     if (instance && instance != this) {
@@ -13,11 +16,21 @@ void QuarrowSDK::OnCreate() {
     instance = this;
     object().SurviveLoads();
     advertisement = object().Add<::AdvertisementManager>();
+    analytics = object().Add<::AnalyticsManager>();
+    // The stored consent is applied before the advertisement SDK starts: a first launch or an
+    // unknown answer counts as not consented.
+    quarrow::QuarrowPromo::Initialize();
+    QuarrowInternal::mediationUserConsent = quarrow::QuarrowPromo::GetGdprValue();
+    quarrow::QuarrowPromo::onGDPRResult.push_back([](bool accepted) { QuarrowInternal::ApplyConsent(accepted); });
     advertisement->Initialize();
+    analytics->Initialize();
+    // Nobody has been asked yet: the consent window opens and waits for the player.
+    if (quarrow::QuarrowPromo::Status() == quarrow::GDPROptInStatus::GDPR_FIRST_LAUNCH) quarrow::QuarrowPromo::ShowGDPR();
 }
 
 void QuarrowSDK::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
     advertisement = nullptr;
+    analytics = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "engine/scene/Reflect.h"
 
 class AdvertisementManager;
+class AnalyticsManager;
 
 // The entry of the maker's service layer, on the scene object "QuarrowSDK". The first one of the
 // program run keeps its object across scene loads, adds the public managers and initialises them;
@@ -17,8 +18,10 @@ public:
 
     // The public managers (none before the entry is created, or after it is gone).
     static ::AdvertisementManager* Advertisement() { return advertisement; }
+    static ::AnalyticsManager* Analytics() { return analytics; }
 
 private:
     static inline QuarrowSDK* instance = nullptr;
     static inline ::AdvertisementManager* advertisement = nullptr;
+    static inline ::AnalyticsManager* analytics = nullptr;
 };

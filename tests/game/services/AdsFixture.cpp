@@ -6,7 +6,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectNode.h"
 #include "engine/ui/UIEventSystem.h"
+#include "engine/sdk/PromotionLibrary.h"
 #include "game/services/Ads.h"
+#include "game/services/quarrow/ConsentWindow.h"
+#include "game/services/quarrow/QuarrowPromo.h"
 #include "game/services/quarrow/Clock.h"
 #include "game/services/quarrow/QuarrowInternal.h"
 #include "game/services/quarrow/QuarrowSDK.h"
@@ -17,6 +20,8 @@ AdsFixture::AdsFixture() {
     Ads::ResetForTests();
     QuarrowInternal::Reset();
     QuarrowInternal::advertisementFactory = {};
+    // Nobody answers the privacy question in these tests unless a test asks it itself.
+    ConsentWindow::automaticAnswer = false;
 }
 
 AdsFixture::~AdsFixture() {
@@ -28,6 +33,9 @@ AdsFixture::~AdsFixture() {
     quarrow::Clock::monotonicSource = nullptr;
     quarrow::Clock::wallSource = nullptr;
     Ads::ResetForTests();
+    ConsentWindow::automaticAnswer.reset();
+    sdk::PromotionLibrary::Shutdown();
+    quarrow::QuarrowPromo::Reset();
     engine.script = nullptr;
     eng::Input::Reset();
 }

@@ -4,6 +4,7 @@
 #include "game/services/quarrow/DebugAdvertisementManager.h"
 #include "game/services/quarrow/QuarrowInternal.h"
 #include "game/services/quarrow/QuarrowLog.h"
+#include "game/services/quarrow/internal/AnalyticsManager.h"
 
 namespace quarrow {
 
@@ -54,6 +55,7 @@ void AdvertisementManager::ShowInterstitial(BoolCallback onShown) {
         return;
     }
     _advertisement->ShowInterstitial([this, onShown = std::move(onShown)](bool shown) {
+        QuarrowInternal::Analytics().InterstitialShowed();
         if (onShown) onShown(shown);
         _lastInterstitialShowed = Clock::Monotonic();
     });
@@ -62,6 +64,7 @@ void AdvertisementManager::ShowInterstitial(BoolCallback onShown) {
 void AdvertisementManager::ShowRewardedVideo(BoolCallback onRewardedFinished) {
     if (missing()) return;
     _advertisement->ShowRewardedVideo([onRewardedFinished = std::move(onRewardedFinished)](bool rewarded) {
+        QuarrowInternal::Analytics().RewardVideoValidated();
         if (onRewardedFinished) onRewardedFinished(rewarded);
     });
 }
@@ -69,6 +72,7 @@ void AdvertisementManager::ShowRewardedVideo(BoolCallback onRewardedFinished) {
 void AdvertisementManager::ShowBanner(Callback onShown) {
     if (missing()) return;
     _advertisement->ShowBanner([onShown = std::move(onShown)] {
+        QuarrowInternal::Analytics().BannerLoaded();
         if (onShown) onShown();
     });
 }
