@@ -185,4 +185,27 @@ TEST_F(PeopleContent, ActionControllersTakeTheKnockDownAndGetUpParameters) {
     }
 }
 
+// Display models (shop cards, previews) play their moves in turn without any parameter.
+TEST_F(PeopleContent, DisplayControllersCycleTheirMovesByThemselves) {
+    struct Case {
+        const char* controller;
+        std::vector<std::string> moves;
+    };
+    const Case cases[] = {{"display", {"Idle", "LookAround2", "LookAround1"}},
+                          {"showcase", {"SillyDance1", "SillyDance3", "SillyDance2"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        Animator* a = person(c.controller);
+        std::vector<std::string> seen;
+        for (int f = 0; f < 60 * 40; ++f) {
+            engine.RunFrame(1 / 60.0f);
+            if (seen.empty() || seen.back() != a->CurrentStateName()) seen.push_back(a->CurrentStateName());
+        }
+        ASSERT_GT(seen.size(), c.moves.size());
+        for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], c.moves[i % c.moves.size()]) << i;
+        scene.Destroy(&a->object());
+        engine.RunFrame(0.0f);
+    }
+}
+
 }  // namespace

@@ -6,6 +6,8 @@ after getting up, a freak-out ("Freakout") jumps up and plays taunt "RandomTaunt
 (0-2), otherwise the person goes straight back to its action.  "SwitchBasicMove" steps
 through the action's moves.  Sitting returns to its seat unless "StopSitting" is set (then
 it stands and looks around); Sleeping never lies down again after a knock-down.
+"display" and "showcase" are for display models (shop cards, the large preview, rewards):
+moves in turn by exit time.
 """
 
 from __future__ import annotations
@@ -87,9 +89,20 @@ def controller(entry, moves, returns, extra_states=(), extra_transitions=()):
             "transitions": cycle(moves) + list(extra_transitions) + k_trans}
 
 
+def display(moves, exits):
+    """A display model's controller (shop cards, reward previews): moves in turn, each for a
+    number of its loops, no parameters needed."""
+    return {"entry": moves[0], "parameters": PARAMETERS, "states": [state(m) for m in moves],
+            "transitions": [tr(moves[i], moves[(i + 1) % len(moves)], MOVE_FADE, exit_time=exits[i])
+                            for i in range(len(moves))]}
+
+
 def all_controllers():
     look = ["LookAround1", "LookAround2", "Idle"]
     return {
+        # Display models: a calm card pose and a livelier large preview.
+        "display": display(["Idle", "LookAround2", "LookAround1"], [2.0, 3.0, 1.0]),
+        "showcase": display(["SillyDance1", "SillyDance3", "SillyDance2"], [3.0, 4.0, 4.0]),
         "breakdancing": controller("Breakdance1", ["Breakdance1", "Breakdance2", "Breakdance3"], [([], "Breakdance1")]),
         "sillydancing": controller("SillyDance1", ["SillyDance1", "SillyDance2", "SillyDance3"], [([], "SillyDance1")]),
         "sitting": controller("Sit1", ["Sit1", "Sit2"],

@@ -95,6 +95,7 @@ class ControllerTest(unittest.TestCase):
                                        "RandomTauntIndex"})
         for name, c in controllers.all_controllers().items():
             states = {s["name"] for s in c["states"]}
+            self.assertEqual(len(states), len(c["states"]), name + ": state names must be unique")
             self.assertIn(c["entry"], states, name)
             for s in c["states"]:
                 self.assertIn(s["clip"].split("#")[1], clips.CLIPS, name)
