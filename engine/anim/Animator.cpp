@@ -48,10 +48,10 @@ void Animator::OnDestroy() {
 }
 
 void Animator::UpdateAll(Scene& scene, float dt) {
-    // A copy: nothing in an evaluation enables or disables animators, but stay safe if it did.
-    std::vector<Animator*> list = running();
-    for (Animator* a : list)
-        if (&a->scene() == &scene) a->Evaluate(dt);
+    // An evaluation runs no game code, so the list cannot change under the loop.
+    const std::vector<Animator*>& list = running();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (&list[i]->scene() == &scene) list[i]->Evaluate(dt);
 }
 
 // ----- parameters -----

@@ -388,6 +388,25 @@ TEST_F(AnimFixture, SkeletonRestPoseReturnsBonesTheClipDoesNotKey) {
     EXPECT_EQ(a->Bones()[2], arm);
 }
 
+TEST_F(AnimFixture, BonesAreTheFirstNodesOfTheirNameDepthFirstFromTheAnimatorsObject) {
+    // Two skeletons with the same names below the animator: the first subtree wins, and a
+    // node above the animator is never a bone.
+    Object* person = scene.Create("Person");
+    scene.Create("Bone", person->Parent());  // a root elsewhere in the scene
+    Object* carrier = scene.Create("Carrier", person);
+    Object* animated = scene.Create("Animated", carrier);
+    Object* bone = scene.Create("Bone", animated);
+    Object* physical = scene.Create("Physical", carrier);
+    Object* physicalBone = scene.Create("Bone", physical);
+    Animator* a = carrier->Add<Animator>();
+    a->SetController(controller("one", R"({"states": [{"name": "A", "clip": "test/five"}]})"));
+    engine.RunFrame(kDt);
+    ASSERT_EQ(a->Bones().size(), 1u);
+    EXPECT_EQ(a->Bones()[0], bone);
+    EXPECT_NEAR(bone->LocalPosition().x, 5.0f, 1e-6);
+    EXPECT_EQ(physicalBone->LocalPosition().x, 0.0f);
+}
+
 // ----- in the frame -----
 
 namespace {
