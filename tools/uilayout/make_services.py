@@ -80,7 +80,7 @@ def consent_window():
                              drop=False)]),
                  node("Shield", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -110), size=(200, 200)),
                       [rounded("#E8F1FF", 999), outline(BLUE, 6)],
-                      [node("Icon", rect(size=(120, 120)), [icon("lock", BLUE)])]),
+                      [node("Icon", rect(size=(120, 120)), [icon("lock")])]),
                  node("Text", rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(0, 40), size=(780, 320)), [body]),
                  pill_button("AcceptButton", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 200), size=(600, 124)), "同意",
                              GREEN, GREEN_DARK, 60),
