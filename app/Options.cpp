@@ -30,6 +30,8 @@ const char* UsageText() {
            "  --size WxH             window or offscreen size in pixels (default 540x960)\n"
            "  --fullscreen           fullscreen window\n"
            "  --assets DIR           assets folder (default: ./assets)\n"
+           "  --ads mediation|debug  development builds: serve ads from the offline mediation SDK or the\n"
+           "                         always-paying debug panel (default); player builds always mediate\n"
            "  --consent yes|no       the answer to the privacy question (the bot presses it; a headless\n"
            "                         run without the option refuses; otherwise the window waits)\n"
            "  --help                 this text\n";
@@ -96,6 +98,11 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                 !parseNumber(s.substr(x + 1).c_str(), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
                 o.height > 8192)
                 return error = "--size takes WxH, e.g. 720x1280", std::nullopt;
+        } else if (a == "--ads") {
+            if (!(v = need(i, "--ads"))) return std::nullopt;
+            const std::string ads = v;
+            if (ads != "mediation" && ads != "debug") return error = "--ads takes mediation or debug", std::nullopt;
+            o.mediationAds = ads == "mediation";
         } else if (a == "--consent") {
             if (!(v = need(i, "--consent"))) return std::nullopt;
             o.consent = v;

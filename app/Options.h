@@ -22,6 +22,7 @@ struct Options {
     int width = 540;
     int height = 960;
     std::string assetsDir;
+    bool mediationAds = false;        // development builds: the mediation SDK instead of the offline panel
     std::string consent;              // "yes", "no" or empty: the answer to the consent window
 };
 

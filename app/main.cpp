@@ -31,6 +31,7 @@
 #include "game/debug/AutoPlay.h"
 #include "game/debug/AutoPlayAds.h"
 #include "game/services/quarrow/ConsentWindow.h"
+#include "game/services/quarrow/QuarrowInternal.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ int run(const Options& opt) {
     // The privacy question: the bot presses the answer asked for; with no bot, a run that cannot
     // ask anyone (headless) refuses, and a given answer is taken as it is.
     AutoPlayAds::consentAnswer = opt.consent;
+    QuarrowInternal::useMediation = opt.mediationAds;
     if (!opt.autoplay && (opt.headless || !opt.consent.empty())) ConsentWindow::automaticAnswer = opt.consent == "yes";
 
     // Headless runs use no GPU at all unless a screenshot is asked for, which renders offscreen.

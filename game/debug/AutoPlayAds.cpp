@@ -8,15 +8,18 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectNode.h"
+#include "engine/ui/Text.h"
 
 namespace {
 // Advertisement panels the bot knows: the panel's root object and its close control.
 struct Panel {
     const char* root;
     const char* close;
+    const char* countdown = nullptr;  // a label that is empty once the advertisement has run to its end
 };
 constexpr Panel kPanels[] = {
     {"DebugInterstitial", "Panel/HideButton"},
+    {"HouseAd", "Top/Close", "Top/Countdown/Seconds"},
 };
 }  // namespace
 
@@ -33,6 +36,12 @@ bool AutoPlayAds::Step(eng::Scene& scene, eng::Script* script, double now) {
         eng::RectNode* rect = close ? close->Get<eng::RectNode>() : nullptr;
         if (!button || !rect || !script) return true;
         if (!button->IsInteractable()) return true;  // its timer still runs
+        if (p.countdown) {
+            // Watched to the end, so that a rewarded one pays.
+            eng::Object* c = root->Find(p.countdown);
+            eng::Text* t = c ? c->Get<eng::Text>() : nullptr;
+            if (t && !t->text.empty()) return true;
+        }
         const eng::UIRect r = rect->Rect();
         const glm::vec2 c = r.Center();
         // Script positions are top-left based; the UI's are bottom-left.

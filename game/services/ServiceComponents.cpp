@@ -1,6 +1,7 @@
 #include "game/services/ServiceComponents.h"
 
 #include "engine/scene/DataAsset.h"
+#include "engine/sdk/HouseAdView.h"
 #include "game/services/Ads.h"
 #include "game/services/quarrow/AdvertisementManager.h"
 #include "game/services/quarrow/AnalyticsManager.h"
@@ -8,6 +9,8 @@
 #include "game/services/quarrow/DebugInterstitial.h"
 #include "game/services/quarrow/GameInfos.h"
 #include "game/services/quarrow/MainThreadExecuter.h"
+#include "game/services/quarrow/MediationDebugButton.h"
+#include "game/services/quarrow/MediationManager.h"
 #include "game/services/quarrow/QuarrowSDK.h"
 
 void RegisterServiceComponents() {
@@ -17,8 +20,11 @@ void RegisterServiceComponents() {
     eng::Types::Register<MainThreadExecuter>();
     eng::Types::Register<AnalyticsManager>();
     eng::Types::Register<ConsentWindow>();
+    eng::Types::Register<MediationPump>();
+    eng::Types::Register<sdk::HouseAdView>();
 #if SH_DEV_FEATURES
     eng::Types::Register<DebugInterstitial>();
+    eng::Types::Register<MediationDebugButton>();
 #endif
     eng::DataAsset<quarrow::GameInfos>::RegisterLoader();
     eng::DataAsset<quarrow::QuarrowCustomConstants>::RegisterLoader();

@@ -3,6 +3,9 @@
 
     assets/templates/Debug/DebugInterstitial.json   the offline advertisement panel (development builds)
     assets/templates/Quarrow/ConsentWindow.json     the consent window
+    assets/templates/sdk/HouseAd.json               the offline mediation SDK's house advertisement
+    assets/templates/BannerBackground.json          the bar behind the banner
+    assets/templates/Quarrow/MediationDebugButton.json  the hidden debugger switch (development builds)
 
 Run it after a change and commit what it writes (same output every run):
 
@@ -93,9 +96,60 @@ def consent_window():
     return {"root": canvas_root("ConsentWindow", 300, [shade, card], [window])}
 
 
+def house_ad():
+    """The offline network's full-screen advertisement: a poster of the maker's next game, the
+    seconds left in a ring at the top, the close control beside it and a thin bar along the bottom."""
+    poster = node("Poster", stretch(full=True), [solid("#2E6FD8")],
+                  [node("Glow", rect((0.5, 0.62), size=(900, 900)), [rounded("#5B93F0", 450)]),
+                   node("Sun", rect((0.72, 0.78), size=(220, 220)), [rounded(YELLOW, 110)]),
+                   node("Hill", rect((0.25, 0.28), size=(900, 420)), [rounded("#3CC36A", 210)]),
+                   node("Hill2", rect((0.85, 0.24), size=(800, 380)), [rounded("#23874A", 190)]),
+                   node("Icon", rect((0.5, 0.55), size=(260, 260)), [icon("chest")]),
+                   label("Title", rect((0.5, 0.36), size=(900, 140)), "砸屋大乱斗 2", 96, WHITE, ink_width=8),
+                   label("Sub", rect((0.5, 0.29), size=(900, 80)), "全新房间 · 更多武器 · 免费下载", 48, WHITE,
+                         ink_width=4),
+                   pill_button("Install", rect((0.5, 0.18), size=(560, 130)), "立即下载", GREEN, GREEN_DARK, 60)])
+    top = node("Top", rect((0, 1), (1, 1), (0.5, 1), (0, -30), (0, 140)), [],
+               [node("Tag", rect((0, 0.5), pivot=(0, 0.5), pos=(40, 0), size=(150, 70)), [rounded("#0B1020A0", 35)],
+                     [label("Label", stretch(), "广告", 40, WHITE, ink=None, drop=False)]),
+                node("Countdown", rect((1, 0.5), pivot=(1, 0.5), pos=(-170, 0), size=(110, 110)),
+                     [rounded("#0B1020A0", 55), outline(WHITE, 4)],
+                     [label("Seconds", stretch(), "5", 56, WHITE, ink=None, drop=False)]),
+                node("Close", rect((1, 0.5), pivot=(1, 0.5), pos=(-36, 0), size=(110, 110)),
+                     [rounded(WHITE, 55, hit=True), outline(INK, 5), button_comp()],
+                     [node("Icon", rect(size=(60, 60)), [icon("close", INK)])])])
+    hint = label("Hint", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(900, 70)), "", 44, WHITE, ink_width=4)
+    bar = node("Bar", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 16), full=True), [solid("#0B102080")],
+               [node("Fill", stretch(), [{"type": "Image", "color": YELLOW, "imageType": "Filled", "fillAmount": 0,
+                                           "raycastTarget": False}])])
+    view = {"type": "HouseAdView", "countdownText": ref("Top/Countdown/Seconds"), "hintText": ref("Hint"),
+            "closeButton": ref("Top/Close"), "progress": ref("Bar/Fill")}
+    catcher = node("Catcher", stretch(full=True), [solid("#00000000", hit=True)])
+    return {"root": canvas_root("HouseAd", 250, [catcher, poster, top, hint, bar], [view])}
+
+
+def banner_background():
+    """A bar along the bottom of the screen behind the banner; its first child's height is set from
+    BannerHeight when it is made. Catches touches, so a tap on the banner never throws."""
+    panel = node("Panel", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 180), full=True), [solid("#0B1020", hit=True)],
+                 [node("Edge", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 4)), [solid("#FFFFFF40")]),
+                  label("Label", stretch(), "广告", 36, "#FFFFFF59", ink=None, drop=False)])
+    return {"root": canvas_root("BannerBackground", 150, [panel])}
+
+
+def mediation_debug_button():
+    """An invisible square in the bottom-left corner: ten quick taps open the mediation debugger."""
+    spot = node("Hotspot", rect((0, 0), pivot=(0, 0), pos=(0, 0), size=(150, 150), full=True),
+                [solid("#FFFFFF00", hit=True), button_comp("None"), {"type": "MediationDebugButton"}])
+    return {"root": canvas_root("MediationDebugButton", 160, [spot])}
+
+
 def main():
     write(debug_interstitial(), os.path.join(TEMPLATES, "Debug", "DebugInterstitial.json"))
     write(consent_window(), os.path.join(TEMPLATES, "Quarrow", "ConsentWindow.json"))
+    write(house_ad(), os.path.join(TEMPLATES, "sdk", "HouseAd.json"))
+    write(banner_background(), os.path.join(TEMPLATES, "BannerBackground.json"))
+    write(mediation_debug_button(), os.path.join(TEMPLATES, "Quarrow", "MediationDebugButton.json"))
 
 
 if __name__ == "__main__":

@@ -1,10 +1,29 @@
 #include "game/services/quarrow/AdvertisementManager.h"
 
+#include "engine/assets/Asset.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/RectNode.h"
 #include "game/services/quarrow/QuarrowInternal.h"
 #include "game/services/quarrow/internal/AdvertisementManager.h"
 
-void AdvertisementManager::OnCreate() {}
+void AdvertisementManager::OnCreate() {
+    // The bar behind the banner lives for the program run; hidden until a banner shows.
+    eng::Template* t = eng::Assets::Find<eng::Template>("BannerBackground");
+    if (!t) return;
+    BannerBackground = scene().Instantiate(*t);
+    BannerBackground->SurviveLoads();
+    if (!BannerBackground->Children().empty())
+        if (auto* panel = BannerBackground->Children()[0]->Get<eng::RectNode>())
+            panel->sizeDelta.y = float(QuarrowInternal::Constants().BannerHeight);
+    BannerBackground->SetActive(false);
+}
+
+void AdvertisementManager::OnDestroy() {
+    if (BannerBackground && !BannerBackground->Destroyed()) BannerBackground->scene().Destroy(BannerBackground);
+    BannerBackground = nullptr;
+}
 
 void AdvertisementManager::Initialize() { QuarrowInternal::Advertisement().Initialize(); }
 

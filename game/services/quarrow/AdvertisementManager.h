@@ -14,6 +14,7 @@ public:
     static void Reflect(eng::Fields<AdvertisementManager>& f) {}
 
     void OnCreate() override;
+    void OnDestroy() override;
 
     void Initialize();
     bool IsInterstitialAvailable();

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/scene/DataAsset.h"
+#include "engine/sdk/MediationSdk.h"
 #include "game/services/quarrow/internal/AdvertisementManager.h"
 #include "game/services/quarrow/internal/AnalyticsManager.h"
 #include "game/services/quarrow/QuarrowLog.h"
@@ -24,6 +25,7 @@ void QuarrowInternal::Reset() {
 
 void QuarrowInternal::ApplyConsent(bool accepted) {
     mediationUserConsent = accepted;
+    sdk::MediationSdk::SetHasUserConsent(accepted);
     if (accepted) {
         quarrow::Log("Intialize Analytics after gdpr");
         Analytics().Initialize();

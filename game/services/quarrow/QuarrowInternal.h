@@ -30,6 +30,10 @@ public:
     // first use.
     static inline std::function<std::unique_ptr<quarrow::AdvertisementBase>()> advertisementFactory;
 
+    // Development builds: serve advertisements from the mediation SDK instead of the offline panel
+    // (the player build always does). Set before first use.
+    static inline bool useMediation = false;
+
     // The user-consent flag given to the mediation SDK (personalised advertisements allowed).
     static inline bool mediationUserConsent = false;
     // The player answered the consent question (the window, or the promotion screen): analytics

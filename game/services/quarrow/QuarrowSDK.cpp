@@ -1,9 +1,12 @@
 #include "game/services/quarrow/QuarrowSDK.h"
 
+#include "engine/assets/Asset.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Scene.h"
 #include "game/services/quarrow/AdvertisementManager.h"
 #include "game/services/quarrow/AnalyticsManager.h"
+#include "game/services/quarrow/MediationDebugButton.h"
 #include "game/services/quarrow/QuarrowInternal.h"
 #include "game/services/quarrow/QuarrowPromo.h"
 
@@ -24,6 +27,10 @@ void QuarrowSDK::OnCreate() {
     quarrow::QuarrowPromo::onGDPRResult.push_back([](bool accepted) { QuarrowInternal::ApplyConsent(accepted); });
     advertisement->Initialize();
     analytics->Initialize();
+#if SH_DEV_FEATURES
+    if (eng::Template* t = eng::Assets::Find<eng::Template>(MediationDebugButton::TemplateName))
+        scene().Instantiate(*t)->SurviveLoads();
+#endif
     // Nobody has been asked yet: the consent window opens and waits for the player.
     if (quarrow::QuarrowPromo::Status() == quarrow::GDPROptInStatus::GDPR_FIRST_LAUNCH) quarrow::QuarrowPromo::ShowGDPR();
 }

@@ -2,6 +2,7 @@
 
 #include "game/services/quarrow/Clock.h"
 #include "game/services/quarrow/DebugAdvertisementManager.h"
+#include "game/services/quarrow/MediationManager.h"
 #include "game/services/quarrow/QuarrowInternal.h"
 #include "game/services/quarrow/QuarrowLog.h"
 #include "game/services/quarrow/internal/AnalyticsManager.h"
@@ -18,10 +19,9 @@ namespace {
 std::unique_ptr<AdvertisementBase> makeImplementation() {
     if (QuarrowInternal::advertisementFactory) return QuarrowInternal::advertisementFactory();
 #if SH_DEV_FEATURES
-    return std::make_unique<DebugAdvertisementManager>();
-#else
-    return nullptr;
+    if (!QuarrowInternal::useMediation) return std::make_unique<DebugAdvertisementManager>();
 #endif
+    return std::make_unique<MediationManager>();
 }
 }  // namespace
 
