@@ -32,11 +32,15 @@ public:
     float breakForce = std::numeric_limits<float>::infinity();
     // Where the joint sits, in its object's own space.
     glm::vec3 anchor{0.0f};
+    // Solver passes for this joint per step; 0 keeps the world's. Chains of light and heavy
+    // bodies (a ragdoll's hand on its arm) stay together with more.
+    int solverIterations = 0;
 
     static void Reflect(Fields<Joint>& f) {
         f.Field("connectedBody", &Joint::connectedBody);
         f.Field("breakForce", &Joint::breakForce);
         f.Field("anchor", &Joint::anchor);
+        f.Field("solverIterations", &Joint::solverIterations);
     }
 
     // Re-attaches the joint to another body (or to the world), from the poses of now.

@@ -19,6 +19,13 @@ public:
     RigidBody* builtConnected = nullptr;   // the connected body the constraint was made for
     bool broken = false;
     size_t index = 0;
+    // The joint's frame in each body's object space, taken when it was first built for
+    // `framesFor`; a rebuild of either body (a collider switched to or from a trigger, a shape
+    // change) restores the joint from these, so its limits keep their first rest pose.
+    bool framesKept = false;
+    RigidBody* framesFor = nullptr;
+    btTransform frameInOwner = btTransform::getIdentity();
+    btTransform frameInConnected = btTransform::getIdentity();
 };
 
 }  // namespace eng

@@ -337,6 +337,7 @@ void WorldImpl::BodySettingsChanged(BodyState& b) {
 
 void WorldImpl::JointTargetChanged(JointState& j) {
     j.broken = false;
+    j.framesKept = false;
     teardownJoint(j);
     if (std::find(pendingJoints.begin(), pendingJoints.end(), &j) == pendingJoints.end()) pendingJoints.push_back(&j);
 }
@@ -709,13 +710,29 @@ void WorldImpl::buildPendingJoints() {
             continue;
         }
         Object& jo = joint.object();
-        const btTransform frame = ToBt(jo.TransformPoint(joint.anchor), jo.Rotation() * joint.localAxes());
+        btTransform frameA = ToBt(jo.TransformPoint(joint.anchor), jo.Rotation() * joint.localAxes());
+        btTransform frameB = frameA;
+        if (b) {
+            const btTransform ownerPose = ObjectPose(jo);
+            const btTransform connectedPose = ObjectPose(b->owner->object());
+            if (j->framesKept && j->framesFor == joint.connectedBody) {
+                // Rebuilt after a body changed: the joint keeps the rest pose it was made in.
+                frameA = ownerPose * j->frameInOwner;
+                frameB = connectedPose * j->frameInConnected;
+            } else {
+                j->frameInOwner = ownerPose.inverse() * frameA;
+                j->frameInConnected = connectedPose.inverse() * frameA;
+                j->framesKept = true;
+                j->framesFor = joint.connectedBody;
+            }
+        }
         btRigidBody& ra = *a->body;
         btRigidBody& rb = b ? *b->body : btTypedConstraint::getFixedBody();
-        const btTransform inA = ra.getCenterOfMassTransform().inverse() * frame;
-        const btTransform inB = b ? rb.getCenterOfMassTransform().inverse() * frame : frame;
+        const btTransform inA = ra.getCenterOfMassTransform().inverse() * frameA;
+        const btTransform inB = b ? rb.getCenterOfMassTransform().inverse() * frameB : frameB;
         j->constraint = joint.createConstraint(ra, rb, inA, inB);
         if (std::isfinite(joint.breakForce)) j->constraint->setBreakingImpulseThreshold(joint.breakForce * fixedDt);
+        if (joint.solverIterations > 0) j->constraint->setOverrideNumSolverIterations(joint.solverIterations);
         world->addConstraint(j->constraint.get(), true);
         j->a = a;
         j->b = b;
