@@ -4,6 +4,7 @@
 #include "game/core/GameLogic.h"
 #include "game/core/S.h"
 #include "game/core/StaticMethods.h"
+#include "game/characters/CharacterComponents.h"
 #include "game/debug/AutoPlay.h"
 #include "game/services/ServiceComponents.h"
 #include "game/destruction/DestructionComponents.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
     RegisterLevelComponents();
     RegisterThrowingComponents();
     RegisterDestructionComponents();
+    RegisterCharacterComponents();
     RegisterFeedbackComponents();
     eng::Types::Register<InGameUI>();
     eng::Types::Register<KeyHolder>();
