@@ -235,6 +235,9 @@ def instantiate(raw, findings, parent=None, scope=None, template_name="", where=
             findings.add(where, f"unknown node key '{k}'")
     if "template" in raw:
         tn = raw["template"]
+        if tn.startswith("people/"):
+            # People are checked by their own generator and tests (rig, ragdoll, placement on seats).
+            return None
         if not template_exists(tn):
             findings.add(where, f"nested template '{tn}' does not exist")
             return None

@@ -49,7 +49,7 @@ CONTROLLERS = ["anim/people/breakdancing", "anim/people/sillydancing", "anim/peo
                "anim/people/lookingaround", "anim/people/sleeping"]
 DISPLAY_CONTROLLER = "anim/people/lookingaround"
 EFFECTS = ["knockdown", "knockout", "cursing", "exclamation"]
-EFFECT_TEMPLATE = "templates/people/effects/%s"
+EFFECT_TEMPLATE = "people/effects/%s"
 
 # Respawnable skins: key -> mesh of their own body (empty while the catalogue has none).
 LOOKS_RESPAWNABLE: dict[str, str] = {}
@@ -128,11 +128,19 @@ def skeleton(table, name, physical, prefix):
 
 
 def effect_node(kind):
-    """An effect under a holder of its own: the animation generator's effect when it exists."""
-    name = EFFECT_TEMPLATE % kind
+    """An effect under a holder of its own. The animation generator's effect template is copied
+    in (its particle node becomes Fx), so the person template is whole and its refs stay inside it."""
+    path = os.path.join(ASSETS, "templates", EFFECT_TEMPLATE % kind + ".json")
     holder = {"name": kind.capitalize()}
-    if os.path.exists(os.path.join(ASSETS, name + ".json")):
-        holder["children"] = [{"name": "Fx", "template": name}]
+    if os.path.exists(path):
+        with open(path) as f:
+            root = json.load(f)["root"]
+        def has_particles(n):
+            return any(c.get("type") == "ParticleSystem" for c in n.get("components", []))
+        fx = root if has_particles(root) else next(c for c in root.get("children", []) if has_particles(c))
+        fx = dict(fx)
+        fx["name"] = "Fx"
+        holder["children"] = [fx]
     else:
         # A plain puff until the effect templates exist.
         holder["children"] = [{"name": "Fx", "components": [{
