@@ -1,5 +1,7 @@
 #include "game/debug/AutoPlay.h"
 
+#include "game/debug/AutoPlayPeople.h"
+
 #include <memory>
 #include <vector>
 
@@ -60,6 +62,7 @@ void AutoPlay::OnUpdate() {
         if (p.z <= 0.0f || p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) continue;
         targets.push_back({p.x, p.y});
     }
+    AddPeopleTargets(*camera, screen, targets);
     if (targets.empty()) {
         sweep(screen);
         return;
