@@ -18,6 +18,7 @@ from placing import Layout
 import furniture
 import objects
 import outside
+import people
 
 REGISTRY = {}
 REGISTRY.update(furniture.PIECES)
@@ -30,6 +31,7 @@ def layout(path, kind):
     def deco(fn):
         lay = Layout(path, kind, REGISTRY)
         fn(lay)
+        people.place(lay)
         LAYOUTS[path] = lay
         return fn
     return deco
