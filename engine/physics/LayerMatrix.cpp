@@ -39,7 +39,7 @@ LayerMatrix LayerMatrix::FromJson(const nlohmann::json& j, const std::string& fi
     LayerMatrix m;
     if (!j.is_object()) fail(file, "", "expected an object");
     for (auto& [key, value] : j.items())
-        if (key != "matrix" && key != "ignore") fail(file, key, "unknown field");
+        if (key != "matrix" && key != "ignore" && key != "ignoreWhileKinematic") fail(file, key, "unknown field");
 
     if (j.contains("matrix")) {
         const nlohmann::json& rowsJson = j["matrix"];
@@ -65,7 +65,22 @@ LayerMatrix LayerMatrix::FromJson(const nlohmann::json& j, const std::string& fi
             m.Set(readLayer(pairs[i][0], file, field), readLayer(pairs[i][1], file, field), false);
         }
     }
+    if (j.contains("ignoreWhileKinematic")) {
+        const nlohmann::json& pairs = j["ignoreWhileKinematic"];
+        if (!pairs.is_array()) fail(file, "ignoreWhileKinematic", "expected an array of layer pairs");
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const std::string field = "ignoreWhileKinematic[" + std::to_string(i) + "]";
+            if (!pairs[i].is_array() || pairs[i].size() != 2) fail(file, field, "expected a pair of layers");
+            m.SetPassesWhileKinematic(readLayer(pairs[i][0], file, field), readLayer(pairs[i][1], file, field), true);
+        }
+    }
     return m;
+}
+
+void LayerMatrix::SetPassesWhileKinematic(int kinematicLayer, int other, bool passes) {
+    uint32_t& row = kinematicIgnore[size_t(kinematicLayer & 31)];
+    const uint32_t bit = 1u << (other & 31);
+    row = passes ? (row | bit) : (row & ~bit);
 }
 
 }  // namespace eng

@@ -149,6 +149,7 @@ void WorldImpl::SetGravity(const glm::vec3& g) {
 void WorldImpl::SetLayers(const LayerMatrix& m) {
     if (m == layers) return;
     layers = m;
+    for (int l = 0; l < LayerMatrix::LayerCount; ++l) filter.kinematicIgnore[size_t(l)] = m.KinematicIgnoreRow(l);
     // Pairs are made when bounds first overlap: re-add everything so the new matrix applies now.
     for (auto& b : bodies)
         if (b->inWorld) {

@@ -59,6 +59,40 @@ TEST_F(WorldTest, LayerMatrixFromData) {
     EXPECT_NEAR(upper->Position().y, 0.3f, 0.01f);
 }
 
+// An animated (kinematic) body on a layer that passes through another while kinematic leaves a
+// resting body of that layer alone; switched to dynamic it collides with it again.
+TEST_F(WorldTest, KinematicBodiesPassThroughTheLayersTheyIgnoreWhileKinematic) {
+    world.LoadLayerMatrix(nlohmann::json::parse(R"({"ignoreWhileKinematic": [[13, 9]]})"));
+    Floor();
+    Object* seat = Box("Seat", {0, 0.1f, 0}, glm::vec3(0.2f), 5.0f, 9);
+    Object* other = Box("Other", {2, 0.1f, 0}, glm::vec3(0.2f), 5.0f, 0);
+    Object* limb = Box("Limb", {0, 0.15f, 0}, glm::vec3(0.2f), 1.0f, 13);
+    Object* limb2 = Box("Limb2", {2, 0.15f, 0}, glm::vec3(0.2f), 1.0f, 13);
+    for (Object* l : {limb, limb2}) {
+        l->Get<RigidBody>()->SetKinematic(true);
+        l->Get<RigidBody>()->SetUseGravity(false);
+    }
+    auto* log = seat->Add<EventLog>();
+    auto* otherLog = other->Add<EventLog>();
+    // The limbs sweep sideways through what they overlap.
+    for (int i = 0; i < 30; ++i) {
+        limb->SetPosition({0.01f * float(i), 0.15f, 0});
+        limb2->SetPosition({2.0f + 0.01f * float(i), 0.15f, 0});
+        world.Simulate(1 / 60.0f);
+    }
+    EXPECT_EQ(log->ContactsWith(limb->Get<Collider>()), 0);
+    EXPECT_NEAR(seat->Position().x, 0.0f, 1e-3f) << "not shoved";
+    EXPECT_GT(otherLog->ContactsWith(limb2->Get<Collider>()), 0) << "other layers still meet it";
+    // Dynamic (a ragdoll part): it lands on the seat and meets it.
+    limb->SetPosition({0, 0.5f, 0});
+    limb->Get<RigidBody>()->SetKinematic(false);
+    limb->Get<RigidBody>()->SetUseGravity(true);
+    limb->Get<RigidBody>()->SetVelocity(glm::vec3(0.0f));
+    Run(1.0f);
+    EXPECT_GT(log->ContactsWith(limb->Get<Collider>()), 0);
+    EXPECT_NEAR(limb->Position().y, 0.3f, 0.02f);
+}
+
 // A layer changed on an object takes effect at the next step.
 TEST_F(WorldTest, ObjectLayerChangesApply) {
     world.SetLayersCollide(0, 10, false);
