@@ -55,7 +55,8 @@ EFFECT_TEMPLATE = "people/effects/%s"
 LOOKS_RESPAWNABLE: dict[str, str] = {}
 
 HIT_POINTS = 100.0
-HAT_HOLDER = (0.0, 1.76, 0.0)
+# Hats are modelled in the Head bone's space: the holder sits at the Head bone's rest position.
+HAT_HOLDER = (0.0, 1.53, 0.0)
 
 
 def rnd(v):
@@ -183,7 +184,7 @@ def person(mesh=BODY_MESH, name="Person"):
         "components": [character],
         "children": [
             {"name": "Armature", "children": [
-                {"name": "Animated", "components": [{"type": "Animator", "controller": CONTROLLERS[1]}],
+                {"name": "Animated", "components": [{"type": "Animator", "controller": CONTROLLERS[1], "skeleton": BODY_FILE}],
                  "children": [animated]},
                 physical,
             ]},
@@ -203,7 +204,7 @@ def display_person():
     # The hat holder sits on the head bone, so hats move with the display model's animation.
     def add_holder(node):
         if node["name"] == "Head":
-            node.setdefault("children", []).append({"name": "HatHolder", "position": [0.0, 1.76 - 1.53, 0.0]})
+            node.setdefault("children", []).append({"name": "HatHolder"})
         for c in node.get("children", []):
             add_holder(c)
     add_holder(animated)
@@ -213,7 +214,7 @@ def display_person():
         "components": [{"type": "CharacterSkin", "skinnedMesh": {"ref": "Model/Body"},
                         "hatHolder": {"ref": head + "/HatHolder"}, "headBone": {"ref": head}}],
         "children": [
-            {"name": "Model", "layer": 5, "components": [{"type": "Animator", "controller": DISPLAY_CONTROLLER}],
+            {"name": "Model", "layer": 5, "components": [{"type": "Animator", "controller": DISPLAY_CONTROLLER, "skeleton": BODY_FILE}],
              "children": [animated,
                           {"name": "Body", "layer": 5,
                            "components": [{"type": "SkinnedMeshRenderer", "mesh": BODY_MESH, "material": MATERIAL,
@@ -223,6 +224,31 @@ def display_person():
     return {"root": rnd(root)}
 
 
+def catalogue():
+    """The skin catalogue (data/characters.json) with each record's look: the mesh and hats of
+    data/people_looks.json, the dressed display model as its shop model, and for respawnable
+    skins their own person template. Other fields stay as authored."""
+    with open(os.path.join(ASSETS, "data", "characters.json")) as f:
+        sets = json.load(f)
+    looks_path = os.path.join(ASSETS, "data", "people_looks.json")
+    looks = {}
+    if os.path.exists(looks_path):
+        with open(looks_path) as f:
+            looks = {l["key"]: l for l in json.load(f)["looks"]}
+    for s in sets:
+        for rec in s["characters"]:
+            look = looks.get(rec["key"])
+            if not look or rec.get("notImplemented"):
+                continue
+            rec["mesh"] = look["mesh"]
+            rec["hats"] = list(look["hats"])
+            rec["shopPrefab"] = "people/display_person"
+            if rec.get("respawnable"):
+                rec["inGamePrefab"] = "people/person_%s" % rec["key"]
+                LOOKS_RESPAWNABLE[rec["key"]] = look["mesh"]
+    return json.dumps(sets, indent=1, sort_keys=True) + "\n"
+
+
 def outputs():
     files = {"person.json": person(), "display_person.json": display_person()}
     for key, mesh in sorted(LOOKS_RESPAWNABLE.items()):
@@ -230,20 +256,28 @@ def outputs():
     return {k: json.dumps(v, indent=1, sort_keys=True) + "\n" for k, v in files.items()}
 
 
+def all_outputs():
+    """Every file this generator writes, by path under assets/."""
+    files = {"data/characters.json": catalogue()}
+    for name, text in outputs().items():
+        files["templates/people/" + name] = text
+    return files
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--check", action="store_true", help="compare with the committed files, write nothing")
     args = ap.parse_args()
     bad = 0
-    for name, text in outputs().items():
-        path = os.path.join(OUT, name)
+    for name, text in all_outputs().items():
+        path = os.path.join(ASSETS, name)
         if args.check:
             have = open(path).read() if os.path.exists(path) else None
             if have != text:
                 print("differs:", os.path.relpath(path, ROOT))
                 bad += 1
         else:
-            os.makedirs(OUT, exist_ok=True)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w") as f:
                 f.write(text)
     if bad:
