@@ -55,10 +55,12 @@ json PeopleFixture::loadGenerated(const std::string& file) {
 void PeopleFixture::SetUp() {
     eng::RegisterAnimation();
     RegisterCharacterComponents();
-    // The people's layer rules as the game authors them: parts of people never meet each other,
-    // nor hats.
-    physics.world.SetLayersCollide(13, 13, false);
-    physics.world.SetLayersCollide(14, 13, false);
+    // The game's own layer rules: parts of people never meet each other, and while animated they
+    // pass through the furniture they are posed into.
+    {
+        std::ifstream layers(std::string(SH_SOURCE_DIR) + "/assets/data/layers.json");
+        physics.world.LoadLayerMatrix(json::parse(layers), "data/layers.json");
+    }
 
     for (const char* a : kActions) {
         const std::string name = std::string("test/people/") + a;
