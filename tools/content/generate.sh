@@ -11,4 +11,5 @@ if [ -f weapons/generate.py ]; then
 fi
 "$PY" rooms/generate.py
 "$PY" people/generate.py
+"$PY" people/persons.py
 "$PY" check_rooms.py
