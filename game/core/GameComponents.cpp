@@ -6,6 +6,7 @@
 #include "game/core/StaticMethods.h"
 #include "game/characters/CharacterComponents.h"
 #include "game/debug/AutoPlay.h"
+#include "game/debug/SkinLineup.h"
 #include "game/services/ServiceComponents.h"
 #include "game/destruction/DestructionComponents.h"
 #include "game/level/LevelComponents.h"
@@ -34,5 +35,6 @@ void RegisterGameComponents() {
     eng::Types::Register<SizeAnimation>();
     SizeAnimationPreset::RegisterLoader();
     eng::Types::Register<AutoPlay>();
+    eng::Types::Register<SkinLineup>();
     RegisterServiceComponents();
 }

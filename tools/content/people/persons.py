@@ -226,8 +226,9 @@ def display_person():
 
 def catalogue():
     """The skin catalogue (data/characters.json) with each record's look: the mesh and hats of
-    data/people_looks.json, the dressed display model as its shop model, and for respawnable
-    skins their own person template. Other fields stay as authored."""
+    data/people_looks.json, and for respawnable skins their own person template. Other fields
+    stay as authored (the shop's display model is the shop's to choose: people/display_person
+    dressed with CharacterSkin is the one made for it)."""
     with open(os.path.join(ASSETS, "data", "characters.json")) as f:
         sets = json.load(f)
     looks_path = os.path.join(ASSETS, "data", "people_looks.json")
@@ -242,7 +243,6 @@ def catalogue():
                 continue
             rec["mesh"] = look["mesh"]
             rec["hats"] = list(look["hats"])
-            rec["shopPrefab"] = "people/display_person"
             if rec.get("respawnable"):
                 rec["inGamePrefab"] = "people/person_%s" % rec["key"]
                 LOOKS_RESPAWNABLE[rec["key"]] = look["mesh"]
