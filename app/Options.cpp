@@ -34,6 +34,10 @@ const char* UsageText() {
            "                         always-paying debug panel (default); player builds always mediate\n"
            "  --consent yes|no       the answer to the privacy question (the bot presses it; a headless\n"
            "                         run without the option refuses; otherwise the window waits)\n"
+#if SH_DEV_FEATURES
+           "  --dev-menu             build the developer menu's stored room and open the menu\n"
+           "  --dev-menu-room NAME   the same over a showcase room (Office, Ragdolls, ...) or None\n"
+#endif
            "  --help                 this text\n";
 }
 
@@ -53,6 +57,14 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--autoplay") o.autoplay = true;
+#if SH_DEV_FEATURES
+        else if (a == "--dev-menu") o.devMenu = true;
+        else if (a == "--dev-menu-room") {
+            if (!(v = need(i, "--dev-menu-room"))) return std::nullopt;
+            o.devMenu = true;
+            o.devMenuRoom = v;
+        }
+#endif
         else if (a == "--frames") {
             if (!(v = need(i, "--frames"))) return std::nullopt;
             if (!parseNumber(v, o.frames) || o.frames < 0) return error = "--frames takes a whole number >= 0", std::nullopt;

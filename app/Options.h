@@ -23,6 +23,8 @@ struct Options {
     int height = 960;
     std::string assetsDir;
     bool mediationAds = false;        // development builds: the mediation SDK instead of the offline panel
+    bool devMenu = false;             // development builds: open the developer menu over its stored room
+    std::string devMenuRoom;          // ... or over this showcase room
     std::string consent;              // "yes", "no" or empty: the answer to the consent window
 };
 

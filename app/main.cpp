@@ -22,6 +22,10 @@
 #include "engine/platform/PlatformError.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#if SH_DEV_FEATURES
+#include "engine/platform/DevMenuHost.h"
+#include "game/debug/DebugMenu.h"
+#endif
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/RegisterEngine.h"
 #include "engine/scene/Template.h"
@@ -113,6 +117,23 @@ int run(const Options& opt) {
     }
     eng::UIRenderer uiRenderer;
     if (window) renderer->AddOverlay([&](int w, int h) { uiRenderer.Draw(eng::Engine::Current()->GetScene(), w, h); });
+#if SH_DEV_FEATURES
+    // The developer menu, drawn over the game while the HUD's corner control has it shown.
+    std::unique_ptr<eng::DevMenuHost> devMenu;
+    if (window) {
+        devMenu = std::make_unique<eng::DevMenuHost>(*window);
+        devMenu->SetBuilder([] {
+            if (DebugMenu* menu = DebugMenu::Shown()) menu->BuildPanel();
+        });
+        renderer->AddOverlay([&](int w, int h) {
+            const bool shown = DebugMenu::Shown() != nullptr;
+            if (shown != devMenu->Enabled()) devMenu->Enable(shown);
+            devMenu->Draw(w, h);
+        });
+    }
+    if (opt.devMenu) DebugMenu::beginOnLoad = DebugMenu::openOnLoad = true;
+    DebugMenu::roomOnLoad = opt.devMenuRoom;
+#endif
 
     eng::Engine engine;
     engine.script = script.get();

@@ -13,6 +13,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/S.h"
 #include "game/core/SaveFile.h"
+#include "game/debug/DebugMenu.h"
 #include "game/destruction/Breakable.h"
 #include "game/level/ObjectSpawner.h"
 #include "game/services/Ads.h"
@@ -72,13 +73,27 @@ void GameLogic::OnCreate() {
         AssignTextures();
     }
 
-    if (ObjectSpawner* spawner = S::ObjectSpawner()) {
+#if SH_DEV_FEATURES
+    // After the developer menu's reload (or --dev-menu) the menu builds the room of its choices.
+    DebugMenu* menu = DebugMenu::beginOnLoad ? S::DebugMenu() : nullptr;
+    DebugMenu::beginOnLoad = false;
+#else
+    const bool menu = false;
+#endif
+    if (ObjectSpawner* spawner = S::ObjectSpawner(); spawner && !menu) {
         if (LevelNumber() % 5 == 0) spawner->Begin(RoomType::BossRoom, 0);
         else if (level >= 10) spawner->Begin(RoomType(level % 3), 0);
         else spawner->SpawnTutorial();
     }
 
     if (spawnPoint && spawnPointOriginal) spawnPoint->SetPosition(spawnPointOriginal->Position());
+#if SH_DEV_FEATURES
+    if (menu) {
+        menu->Begin();
+        if (DebugMenu::openOnLoad && ui) ui->OpenDebugMenu();
+        DebugMenu::openOnLoad = false;
+    }
+#endif
     if (ui) {
         if (level == 0) ui->ActivateTutorial();
         ui->Start(ui->FadeForeground(FadeType::Lighten, 1.0f));

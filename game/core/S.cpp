@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/GameLogic.h"
 #include "game/core/StaticMethods.h"
+#include "game/debug/DebugMenu.h"
 #include "game/level/ObjectSpawner.h"
 #include "game/throwing/Player.h"
 #include "game/ui/InGameUI.h"
@@ -52,9 +53,14 @@ void S::begin() {
     s = this;
     eng::Scene& sc = scene();
     inGameUI = sc.FindFirst<::InGameUI>();
-    // The shop, the developer menu and the advertisement layer arrive with their own screens.
+    // The shop and the advertisement layer arrive with their own screens; the developer menu
+    // sits on the canvas's menu node in development builds.
     skinShop = nullptr;
+#if SH_DEV_FEATURES
+    debugMenu = inGameUI && inGameUI->debugMenu ? inGameUI->debugMenu->Get<::DebugMenu>() : nullptr;
+#else
     debugMenu = nullptr;
+#endif
     objectSpawner = sc.FindFirst<::ObjectSpawner>();
     gameLogic = Get<::GameLogic>();
     player = sc.FindFirst<::Player>();

@@ -20,6 +20,7 @@
 #include "engine/ui/UIEventSystem.h"
 #include "game/core/GameLogic.h"
 #include "game/core/S.h"
+#include "game/debug/DebugMenu.h"
 #include "game/throwing/Player.h"
 #include "game/ui/HapticManager.h"
 #include "game/ui/KeyHolder.h"
@@ -87,7 +88,16 @@ void InGameUI::OnCreate() {
     if (settingsCloseButton) settingsCloseButton->AddListener([this] { CloseSettings(); });
     if (ratingsCloseButton) ratingsCloseButton->AddListener([this] { CloseRatingsScreen(); });
     if (ratingsRateButton) ratingsRateButton->AddListener([this] { NavigateToRatings(); });
+#if SH_DEV_FEATURES
     if (debugMenuButton) debugMenuButton->AddListener([this] { OpenDebugMenu(); });
+    if (debugMenu && !debugMenu->Get<DebugMenu>()) debugMenu->Add<DebugMenu>();
+#else
+    // A player's build has no developer menu and no control that opens it.
+    if (debugMenuButton) scene().Destroy(&debugMenuButton->object());
+    if (debugMenu) scene().Destroy(debugMenu);
+    debugMenuButton = nullptr;
+    debugMenu = nullptr;
+#endif
     if (soundToggle)
         soundToggle->AddListener([](bool) {
             if (GameLogic* g = S::GameLogic()) g->AdjustSoundSettings();
@@ -290,11 +300,14 @@ void InGameUI::navigateToRatings() {
 }
 
 void InGameUI::OpenDebugMenu() {
+#if SH_DEV_FEATURES
     const bool menuShown = debugMenu && debugMenu->ActiveSelf();
     show(debugMenu, !menuShown);
     show(cameraSlider, menuShown);
     show(levelIndex, menuShown);
     show(progressBar, menuShown);
+    eng::Trace::Event("debug_menu", {{"action", menuShown ? "closed" : "opened"}});
+#endif
 }
 
 float InGameUI::CameraSliderValue() const { return cameraSlider ? cameraSlider->Value() : 0.5f; }

@@ -66,10 +66,12 @@ void CoreFixture::StartLevel(const Launch& launch) {
     }
 
     json objects = json::array();
-    if (launch.player)
+    if (launch.player) {
         objects.push_back({{"name", "Player"},
                            {"components", {{{"type", "Player"}, {"spawnPoint", {{"ref", "Player/SpawnPoint"}}}}}},
                            {"children", {{{"name", "SpawnPoint"}}, {{"name", "SpawnPointOriginal"}, {"position", {0, 1, 2}}}}}});
+        if (launch.debugMenu) objects.back()["children"].push_back({{"name", "Camera"}, {"position", {0, 1.55, 0}}});
+    }
     if (launch.hud) {
         auto toggle = [](const char* name) {
             return json{{"name", name}, {"components", {{{"type", "Toggle"}, {"interactable", false}}}}};
@@ -88,6 +90,10 @@ void CoreFixture::StartLevel(const Launch& launch) {
                    {"soundToggle", {{"ref", "Hud/Sound"}}},
                    {"hapticToggle", {{"ref", "Hud/Haptic"}}},
                    {"progressBar", {{"ref", "Hud/Bar"}}}}}}}}}});
+        if (launch.debugMenu) {
+            objects.back()["children"].push_back({{"name", "Menu"}, {"active", false}});
+            objects.back()["children"][4]["components"][0]["debugMenu"] = {{"ref", "Hud/Menu"}};
+        }
     }
     if (launch.spawner)
         objects.push_back({{"name", "Spawner"},

@@ -27,6 +27,7 @@ struct Launch {
     bool player = true;
     bool hud = true;
     bool spawner = true;
+    bool debugMenu = false;  // the HUD's developer-menu node (hidden) and the player's camera
     int textureSets = 4;
     nlohmann::json weapons = nlohmann::json::array();  // catalogue records as authored
 };
