@@ -92,7 +92,9 @@ void CoreFixture::StartLevel(const Launch& launch) {
                    {"progressBar", {{"ref", "Hud/Bar"}}}}}}}}}});
         if (launch.debugMenu) {
             objects.back()["children"].push_back({{"name", "Menu"}, {"active", false}});
+            objects.back()["children"].push_back({{"name", "MenuButton"}, {"components", {{{"type", "Button"}}}}});
             objects.back()["children"][4]["components"][0]["debugMenu"] = {{"ref", "Hud/Menu"}};
+            objects.back()["children"][4]["components"][0]["debugMenuButton"] = {{"ref", "Hud/MenuButton"}};
         }
     }
     if (launch.spawner)

@@ -11,6 +11,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Button.h"
 #include "game/core/S.h"
 #include "game/debug/DebugMenu.h"
 #include "game/level/RoomPrefabs.h"
@@ -62,6 +63,26 @@ TEST_F(DebugMenuTest, AStartWithoutTheMenuBuildsTheLevelsRoom) {
     EXPECT_TRUE(trace.Named("debug_menu").empty());
     ASSERT_EQ(trace.Named("room_built").size(), 1u);
     EXPECT_EQ(trace.Named("room_built")[0]["kind"], "Bedroom");
+}
+
+TEST_F(DebugMenuTest, TheHudsCornerControlShowsAndHidesTheMenu) {
+    StartLevel({.savedLevel = 12, .debugMenu = true});
+    DebugMenu* menu = S::DebugMenu();
+    ASSERT_NE(menu, nullptr);
+    eng::Object* button = engine.GetScene().FindObject("Hud")->Find("MenuButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(DebugMenu::Shown(), nullptr) << "the menu starts hidden";
+    trace.Clear();
+    button->Get<eng::Button>()->Click();
+    EXPECT_EQ(DebugMenu::Shown(), menu);
+    EXPECT_FALSE(engine.GetScene().FindObject("Hud")->Find("Bar")->ActiveSelf()) << "the progress bar makes room";
+    button->Get<eng::Button>()->Click();
+    EXPECT_EQ(DebugMenu::Shown(), nullptr);
+    EXPECT_TRUE(engine.GetScene().FindObject("Hud")->Find("Bar")->ActiveSelf());
+    const auto events = trace.Named("debug_menu");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["action"], "opened");
+    EXPECT_EQ(events[1]["action"], "closed");
 }
 
 TEST_F(DebugMenuTest, ManualLoadPicksTheKindAndRebuildsAfterTheReload) {
