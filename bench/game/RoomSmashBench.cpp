@@ -2,8 +2,9 @@
 // from the repository) for a few real rooms with a fixed seed, left to settle for a second, and
 // then every breakable in it is broken at once (KillSelf, round after round until nothing whole is
 // left, scenery of kind Room and Outside included). The frames that follow, with all the shards
-// loose, are timed one by one: the whole frame as the game runs it (Engine::RunFrame: physics
-// and game logic) and its physics part.
+// loose, are timed one by one, the break frames themselves included (the breaking and the frame
+// after it, as a hit breaks inside a frame): the whole frame as the game runs it
+// (Engine::RunFrame: physics and game logic) and its physics part.
 //
 // Each room runs several times in the same process, a fresh game and physics world each time:
 //   Game            the game's own rules: the layer matrix of data/layers.json (shards pass
@@ -13,7 +14,9 @@
 //                   rolling or spinning friction anywhere, Bullet's default sleep thresholds;
 // and, unless SH_BENCH_LEVERS=0, two levers on top of the game's rules, set from here to see what
 // they would buy: a shorter time at rest before bodies sleep, fewer solver iterations.
-// The goal to compare against: a p95 frame of at most 4 ms on one core.
+// The goals to compare against: a p95 frame of at most 4 ms on one core, and a worst frame (the
+// break frame, as a rule) of at most 8 ms in the heaviest room. Rooms: SH_BENCH_ROOMS (0-based
+// levels, default 9,10,11,12,14,19), each with the seeds 1..SH_BENCH_SEEDS (default 2).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -58,6 +61,7 @@ constexpr float FrameDt = 1.0f / 60.0f;
 constexpr int SettleFrames = 60;      // 1 s for the room to come to rest before the smash
 constexpr int MaxBreakRounds = 16;    // breaking may reveal more breakables; give up after this many
 constexpr double GoalP95Ms = 4.0;
+constexpr double GoalWorstMs = 8.0;
 // Bullet's own sleep thresholds (btRigidBodyConstructionInfo).
 constexpr float BulletSleepLinear = 0.8f;
 constexpr float BulletSleepAngular = 1.0f;
@@ -92,7 +96,8 @@ struct Room {
 
 struct Result {
     std::string room;                    // kind and layout, from the room_built trace event
-    std::vector<double> frameMs;         // whole frames after the smash
+    std::vector<double> frameMs;         // whole frames from the break frame on, every repeat one after the other
+    std::vector<double> breakMs;         // the break frames (the KillSelf calls and the frame after them), every repeat
     std::vector<double> physicsMs;       // their physics part
     std::vector<int> awake;              // awake bodies after each frame
     std::vector<int> loose;              // active loose shards after each frame
@@ -128,9 +133,11 @@ int EnvInt(const char* name, int fallback) {
 std::vector<Room> RoomsFromEnv() {
     std::vector<Room> rooms;
     const char* v = std::getenv("SH_BENCH_ROOMS");
-    std::stringstream list(v && *v ? v : "10,11,12,14");
+    std::stringstream list(v && *v ? v : "9,10,11,12,14,19");
+    const int seeds = std::max(1, EnvInt("SH_BENCH_SEEDS", 2));
     for (std::string item; std::getline(list, item, ',');)
-        if (!item.empty()) rooms.push_back(Room{std::atoi(item.c_str()), 1});
+        if (!item.empty())
+            for (int seed = 1; seed <= seeds; ++seed) rooms.push_back(Room{std::atoi(item.c_str()), uint64_t(seed)});
     return rooms;
 }
 
@@ -290,7 +297,12 @@ Result RunRoom(const Room& room, Rules rules, int measuredFrames) {
         if (n == 0) break;
         r.broken += n;
         game.Frame();
-        r.smashMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        r.smashMs += ms;
+        // A round breaks inside a frame as a hit would: the breaking and that frame are one frame.
+        r.frameMs.push_back(ms);
+        r.breakMs.push_back(ms);
+        r.physicsMs.push_back(game.LastPhysicsMs());
     }
     eng::Trace::SetListener(nullptr, nullptr);
     r.wholeLeft = game.WholeLeft();
@@ -318,28 +330,29 @@ int FramesOver(const std::vector<double>& ms, double limit) {
     return int(std::count_if(ms.begin(), ms.end(), [&](double x) { return x > limit; }));
 }
 
-std::map<int, std::map<Rules, Result>> results;
+// Keyed by 0-based level and seed.
+std::map<std::pair<int, int>, std::map<Rules, Result>> results;
+std::string Key(const std::pair<int, int>& k) { return std::to_string(k.first) + "/" + std::to_string(k.second); }
 
-// The same run `repeats` times. The simulation is deterministic (checked: the shards end in the
-// same places bit for bit), so frame i does the same work in every repeat and the fastest of its
-// repeats is the one least disturbed by whatever else runs on the machine.
+// The same run `repeats` times. Every frame of every repeat counts, the break frames included:
+// the percentiles are over all of them, as a player would meet them. The simulation is
+// deterministic (checked: the shards end in the same places bit for bit).
 Result RunRepeated(const Room& room, Rules rules, int measuredFrames, int repeats) {
-    Result best = RunRoom(room, rules, measuredFrames);
-    best.lowestRepeatP95 = best.highestRepeatP95 = Percentile(best.frameMs, 0.95);
+    Result all = RunRoom(room, rules, measuredFrames);
+    all.lowestRepeatP95 = all.highestRepeatP95 = Percentile(all.frameMs, 0.95);
     for (int k = 1; k < repeats; ++k) {
         const Result r = RunRoom(room, rules, measuredFrames);
-        best.identical = best.identical && r.positionHash == best.positionHash && r.awake == best.awake;
-        for (size_t i = 0; i < best.frameMs.size() && i < r.frameMs.size(); ++i) {
-            best.frameMs[i] = std::min(best.frameMs[i], r.frameMs[i]);
-            best.physicsMs[i] = std::min(best.physicsMs[i], r.physicsMs[i]);
-        }
-        best.smashMs = std::min(best.smashMs, r.smashMs);
+        all.identical = all.identical && r.positionHash == all.positionHash && r.awake == all.awake;
+        all.frameMs.insert(all.frameMs.end(), r.frameMs.begin(), r.frameMs.end());
+        all.physicsMs.insert(all.physicsMs.end(), r.physicsMs.begin(), r.physicsMs.end());
+        all.breakMs.insert(all.breakMs.end(), r.breakMs.begin(), r.breakMs.end());
+        all.smashMs = std::max(all.smashMs, r.smashMs);
         const double p95 = Percentile(r.frameMs, 0.95);
-        best.lowestRepeatP95 = std::min(best.lowestRepeatP95, p95);
-        best.highestRepeatP95 = std::max(best.highestRepeatP95, p95);
+        all.lowestRepeatP95 = std::min(all.lowestRepeatP95, p95);
+        all.highestRepeatP95 = std::max(all.highestRepeatP95, p95);
     }
-    best.repeats = repeats;
-    return best;
+    all.repeats = repeats;
+    return all;
 }
 
 void BM_RoomSmash(benchmark::State& state, Room room, Rules rules, int measuredFrames, int repeats) {
@@ -353,6 +366,7 @@ void BM_RoomSmash(benchmark::State& state, Room room, Rules rules, int measuredF
     state.counters["median_ms"] = Percentile(r.frameMs, 0.5);
     state.counters["p95_ms"] = Percentile(r.frameMs, 0.95);
     state.counters["max_ms"] = Percentile(r.frameMs, 1.0);
+    state.counters["break_max_ms"] = Percentile(r.breakMs, 1.0);
     state.counters["phys_p95_ms"] = Percentile(r.physicsMs, 0.95);
     state.counters["broken"] = r.broken;
     state.counters["shards"] = r.loose.empty() ? 0 : r.loose.front();
@@ -362,55 +376,58 @@ void BM_RoomSmash(benchmark::State& state, Room room, Rules rules, int measuredF
     state.counters["awake_end"] = r.awake.empty() ? 0 : r.awake.back();
     state.counters["repeats_identical"] = r.identical ? 1 : 0;
     state.SetLabel(r.room);
-    results[room.level][rules] = std::move(r);
+    results[{room.level, int(room.seed)}][rules] = std::move(r);
 }
 
 void PrintReport() {
     std::printf("\nThe smash: what broke, per room (whole: breakables left unbroken, hidden ones included)\n");
-    std::printf("%-6s %-15s %-40s %7s %7s %6s %7s %11s %9s  %s\n", "level", "rules", "room", "broken", "rounds",
+    std::printf("%-6s %-15s %-40s %7s %7s %6s %7s %11s %9s  %s\n", "lvl/sd", "rules", "room", "broken", "rounds",
                 "whole", "bodies", "explosions", "smash", "by kind");
     for (auto& [level, byRules] : results)
         for (auto& [rules, r] : byRules) {
             std::string kinds;
             for (auto& [k, n] : r.brokenByKind) kinds += k + ":" + std::to_string(n) + " ";
-            std::printf("%-6d %-15s %-40s %7d %7d %6d %7d %11d %6.1f ms  %s\n", level, RulesName(rules),
+            std::printf("%-6s %-15s %-40s %7d %7d %6d %7d %11d %6.1f ms  %s\n", Key(level).c_str(), RulesName(rules),
                         r.room.c_str(), r.broken, r.rounds, r.wholeLeft, r.bodies, r.explosions, r.smashMs, kinds.c_str());
         }
     std::printf("(broken: KillSelf calls, breaks they set off not counted; smash: the KillSelf calls and the frame after "
-                "each round, fastest repeat)\n");
+                "each round, slowest repeat)\n");
 
     const int repeats = results.empty() || results.begin()->second.empty() ? 1 : results.begin()->second.begin()->second.repeats;
-    std::printf("\nFrames after the smash (1/60 s each, Engine::RunFrame with the null renderer; each frame the fastest "
-                "of %d identical repeats)\n", repeats);
-    std::printf("%-6s %-15s %6s %7s %9s %8s %8s %9s %6s %11s %15s %9s %9s\n", "level", "rules", "frames", "shards",
-                "median ms", "p95 ms", "max ms", "phys p95", ">4ms", "manifolds*", "p95 of repeats", "identical",
-                "p95<=4ms");
+    std::printf("\nFrames from the break frame on (1/60 s each, Engine::RunFrame with the null renderer; every frame of "
+                "%d identical repeats, the break frames included)\n", repeats);
+    std::printf("%-6s %-15s %6s %7s %9s %8s %8s %9s %9s %6s %11s %15s %9s %9s\n", "lvl/sd", "rules", "frames", "shards",
+                "median ms", "p95 ms", "max ms", "break max", "phys p95", ">4ms", "manifolds*", "p95 of repeats",
+                "identical", "p95<=4ms");
     for (auto& [level, byRules] : results)
         for (auto& [rules, r] : byRules) {
             char spread[32];
             std::snprintf(spread, sizeof spread, "%.2f-%.2f", r.lowestRepeatP95, r.highestRepeatP95);
-            std::printf("%-6d %-15s %6zu %7d %9.3f %8.3f %8.3f %9.3f %6d %11d %15s %9s %9s\n", level, RulesName(rules),
-                        r.frameMs.size(), At(r.loose, 0.0), Percentile(r.frameMs, 0.5), Percentile(r.frameMs, 0.95),
-                        Percentile(r.frameMs, 1.0), Percentile(r.physicsMs, 0.95), FramesOver(r.frameMs, GoalP95Ms),
+            std::printf("%-6s %-15s %6zu %7d %9.3f %8.3f %8.3f %9.3f %9.3f %6d %11d %15s %9s %9s\n", Key(level).c_str(),
+                        RulesName(rules), r.frameMs.size(), At(r.loose, 0.0), Percentile(r.frameMs, 0.5),
+                        Percentile(r.frameMs, 0.95), Percentile(r.frameMs, 1.0), Percentile(r.breakMs, 1.0),
+                        Percentile(r.physicsMs, 0.95), FramesOver(r.frameMs, GoalP95Ms),
                         At(r.manifolds, 1.0), spread, r.identical ? "yes" : "NO",
                         Percentile(r.frameMs, 0.95) <= GoalP95Ms ? "yes" : "NO");
         }
+    std::printf("(break max: the slowest break frame; goal: the worst frame of the heaviest room at most %.0f ms)\n",
+                GoalWorstMs);
     std::printf("(shards: active loose shards after the first frame; >4ms: frames over the goal; manifolds*: Bullet's "
                 "contact manifolds 1 s after the smash; p95 of repeats: lowest and highest p95 of a single repeat)\n");
 
     std::printf("\nAwake bodies (of all bodies in the world) and active loose shards, seconds after the smash\n");
-    std::printf("%-6s %-15s", "level", "rules");
+    std::printf("%-6s %-15s", "lvl/sd", "rules");
     for (double s : AwakeSampleSeconds) std::printf(" %9.1fs", s);
     std::printf("   loose shards at the end\n");
     for (auto& [level, byRules] : results)
         for (auto& [rules, r] : byRules) {
-            std::printf("%-6d %-15s", level, RulesName(rules));
+            std::printf("%-6s %-15s", Key(level).c_str(), RulesName(rules));
             for (double s : AwakeSampleSeconds) std::printf(" %10d", At(r.awake, s));
             std::printf("   %d of %d\n", r.loose.empty() ? 0 : r.loose.back(), r.loose.empty() ? 0 : r.loose.front());
         }
 
     std::printf("\nAgainst the game's rules, same room, same run (other / Game)\n");
-    std::printf("%-6s %-15s %9s %9s %11s\n", "level", "rules", "median", "p95", "all frames");
+    std::printf("%-6s %-15s %9s %9s %11s\n", "lvl/sd", "rules", "median", "p95", "all frames");
     auto total = [](const std::vector<double>& v) {
         double t = 0.0;
         for (double x : v) t += x;
@@ -423,7 +440,7 @@ void PrintReport() {
         const std::vector<double>& game = g->second.frameMs;
         for (auto& [rules, r] : byRules) {
             if (rules == Rules::Game) continue;
-            std::printf("%-6d %-15s %8.2fx %8.2fx %10.2fx\n", level, RulesName(rules),
+            std::printf("%-6s %-15s %8.2fx %8.2fx %10.2fx\n", Key(level).c_str(), RulesName(rules),
                         ratio(Percentile(r.frameMs, 0.5), Percentile(game, 0.5)),
                         ratio(Percentile(r.frameMs, 0.95), Percentile(game, 0.95)), ratio(total(r.frameMs), total(game)));
         }

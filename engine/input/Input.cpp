@@ -23,35 +23,62 @@ bool Input::BackPressed() { return backPressed; }
 
 void Input::Back() { backPressed = true; }
 
-void Input::PointerDown(int id, glm::vec2 p) {
+Input::Finger* Input::find(int id) {
     for (auto& f : fingers)
-        if (f.touch.fingerId == id) return;
-    Finger f;
-    f.touch.fingerId = id;
-    f.touch.position = p;
-    f.touch.phase = TouchPhase::Began;
-    f.lastFramePosition = p;
-    fingers.push_back(f);
+        if (f.touch.fingerId == id) return &f;
+    return nullptr;
+}
+
+bool Input::apply(const Event& e) {
+    Finger* f = find(e.id);
+    // A finger that was released this frame (or is about to be) cannot press, move or release again
+    // until the next frame has shown the release.
+    const bool released = f && (f->endedPending || f->touch.phase == TouchPhase::Ended);
+    switch (e.kind) {
+        case EventKind::Down: {
+            if (released) return false;
+            if (f) return true;  // already down: a repeated press is dropped
+            Finger n;
+            n.touch.fingerId = e.id;
+            n.touch.position = e.position;
+            n.touch.phase = TouchPhase::Began;
+            n.lastFramePosition = e.position;
+            fingers.push_back(n);
+            return true;
+        }
+        case EventKind::Move:
+            if (released) return false;
+            if (!f) return true;  // a move of no finger is dropped
+            f->touch.position = e.position;
+            f->touch.deltaPosition = e.position - f->lastFramePosition;
+            if (f->touch.phase != TouchPhase::Began) f->touch.phase = TouchPhase::Moved;
+            return true;
+        case EventKind::Up:
+            if (released) return false;
+            if (!f) return true;  // a release of no finger is dropped
+            f->touch.position = e.position;
+            f->touch.deltaPosition = e.position - f->lastFramePosition;
+            // A touch that began and ended within one frame is still seen as begun first.
+            if (f->touch.phase == TouchPhase::Began) f->endedPending = true;
+            else f->touch.phase = TouchPhase::Ended;
+            return true;
+    }
+    return true;
+}
+
+void Input::PointerDown(int id, glm::vec2 p) {
+    Event e{EventKind::Down, id, p};
+    if (!pending.empty() || !apply(e)) pending.push_back(e);
 }
 
 void Input::PointerMove(int id, glm::vec2 p) {
-    for (auto& f : fingers) {
-        if (f.touch.fingerId != id || f.endedPending) continue;
-        f.touch.position = p;
-        f.touch.deltaPosition = p - f.lastFramePosition;
-        if (f.touch.phase != TouchPhase::Began) f.touch.phase = TouchPhase::Moved;
-    }
+    Event e{EventKind::Move, id, p};
+    if (!pending.empty() || !apply(e)) pending.push_back(e);
 }
 
 void Input::PointerUp(int id, glm::vec2 p) {
-    for (auto& f : fingers) {
-        if (f.touch.fingerId != id) continue;
-        f.touch.position = p;
-        f.touch.deltaPosition = p - f.lastFramePosition;
-        // A touch that began and ended within one frame is still seen as begun first.
-        if (f.touch.phase == TouchPhase::Began) f.endedPending = true;
-        else f.touch.phase = TouchPhase::Ended;
-    }
+    Event e{EventKind::Up, id, p};
+    if (!pending.empty() || !apply(e)) pending.push_back(e);
 }
 
 void Input::BeginFrame() {
@@ -71,10 +98,14 @@ void Input::BeginFrame() {
             f.touch.phase = TouchPhase::Stationary;
         }
     }
+    size_t applied = 0;
+    while (applied < pending.size() && apply(pending[applied])) ++applied;
+    pending.erase(pending.begin(), pending.begin() + long(applied));
 }
 
 void Input::Reset() {
     fingers.clear();
+    pending.clear();
     backPressed = false;
 }
 

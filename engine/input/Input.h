@@ -35,8 +35,13 @@ public:
     static void PointerUp(int id, glm::vec2 position);
     static void Back();
     // Called once at the start of every frame, before feeding that frame's events:
-    // ended touches are dropped and phases age (Began/Moved -> Stationary).
+    // ended touches are dropped, phases age (Began/Moved -> Stationary) and events held back
+    // from earlier frames are applied.
     static void BeginFrame();
+    // Events fed but not yet visible: a press or release that one frame's touch state cannot show
+    // (a finger pressed again in the frame it was released, ...) waits for the next frame, and
+    // every later event waits behind it, so a storm of presses reaches the game in order.
+    static size_t PendingEvents() { return pending.size(); }
     static void Reset();
 
 private:
@@ -45,7 +50,17 @@ private:
         glm::vec2 lastFramePosition{0.0f};
         bool endedPending = false;
     };
+    enum class EventKind { Down, Move, Up };
+    struct Event {
+        EventKind kind;
+        int id;
+        glm::vec2 position;
+    };
+    // Applies the event if this frame can show it; false if it has to wait.
+    static bool apply(const Event& e);
+    static Finger* find(int id);
     static inline std::vector<Finger> fingers;
+    static inline std::vector<Event> pending;
     static inline glm::vec2 screenSize{1080.0f, 1920.0f};
     static inline bool backPressed = false;
 };

@@ -10,7 +10,7 @@
 
 namespace eng {
 namespace {
-// A tap's finger stays down this long, so the down and the up land in different frames.
+// A swipe's finger rests this long at the end before it lifts.
 constexpr double kTapHold = 1.0 / 60.0;
 constexpr int kScriptFinger = 0;
 
@@ -41,6 +41,8 @@ Script Script::Parse(const std::string& text, const std::string& name) {
     if (j.contains("screen")) s.screen = readPoint(j["screen"], name + ": screen");
     if (s.screen.x <= 0 || s.screen.y <= 0) throw std::runtime_error(name + ": screen size must be positive");
     if (!j.contains("events") || !j["events"].is_array()) throw std::runtime_error(name + ": expected an \"events\" array");
+    // Every step first, then one stable sort: linear in the events apart from the sort.
+    s.batching = true;
     int i = 0;
     for (const auto& e : j["events"]) {
         std::string where = name + ": event " + std::to_string(i++);
@@ -59,43 +61,51 @@ Script Script::Parse(const std::string& text, const std::string& name) {
             throw std::runtime_error(where + ": expected \"tap\" or \"swipe\"");
         }
     }
+    s.batching = false;
+    std::stable_sort(s.steps.begin(), s.steps.end(), [](const Step& x, const Step& y) { return x.t < y.t; });
     return s;
 }
 
 void Script::AddTap(double t, glm::vec2 p) {
     glm::vec2 q = toInput(p);
-    steps.push_back({t, Kind::Down, q});
-    steps.push_back({t + kTapHold, Kind::Up, q});
-    sortSteps();
+    // Down and up at the same moment, one after the other: the input shows the press in one frame
+    // and the release in the next, and a second tap at the same moment waits behind this one.
+    addStep({t, Kind::Down, q});
+    addStep({t, Kind::Up, q});
 }
 
 void Script::AddSwipe(double t, glm::vec2 from, glm::vec2 to, double duration) {
     glm::vec2 a = toInput(from), b = toInput(to);
-    steps.push_back({t, Kind::Down, a});
+    addStep({t, Kind::Down, a});
     const int moves = std::max(2, int(duration * 60.0));
     for (int k = 1; k <= moves; ++k) {
         double f = double(k) / moves;
-        steps.push_back({t + duration * f, Kind::Move, a + (b - a) * float(f)});
+        addStep({t + duration * f, Kind::Move, a + (b - a) * float(f)});
     }
-    steps.push_back({t + duration + kTapHold, Kind::Up, b});
-    sortSteps();
+    addStep({t + duration + kTapHold, Kind::Up, b});
 }
 
-void Script::sortSteps() {
-    // Only steps not yet fed may be reordered.
-    std::stable_sort(steps.begin() + long(next), steps.end(), [](const Step& x, const Step& y) { return x.t < y.t; });
+void Script::addStep(const Step& s) {
+    if (batching) {
+        steps.push_back(s);
+        return;
+    }
+    // Into the steps not yet fed, after every step of the same time: the order a stable sort of
+    // everything added would give, without sorting the rest again.
+    auto at = std::upper_bound(steps.begin() + long(next), steps.end(), s.t,
+                               [](double t, const Step& x) { return t < x.t; });
+    steps.insert(at, s);
 }
 
 void Script::Feed(double now) {
-    // At most one down or up per frame, so that a tap is always seen as a press and then a release.
-    bool changedContact = false;
+    // Every step due goes to the input in order; a press or release that this frame cannot show
+    // (a second tap within the same frame) waits there for the next frame, so none is lost.
     while (next < steps.size() && steps[next].t <= now + 1e-9) {
         const Step& s = steps[next];
-        if (s.kind != Kind::Move && changedContact) break;
         switch (s.kind) {
-            case Kind::Down: Input::PointerDown(kScriptFinger, s.position); changedContact = true; break;
+            case Kind::Down: Input::PointerDown(kScriptFinger, s.position); break;
             case Kind::Move: Input::PointerMove(kScriptFinger, s.position); break;
-            case Kind::Up: Input::PointerUp(kScriptFinger, s.position); changedContact = true; break;
+            case Kind::Up: Input::PointerUp(kScriptFinger, s.position); break;
         }
         ++next;
     }

@@ -23,8 +23,10 @@ public:
     // Feeds every step due at `now` (seconds since start) into eng::Input.
     void Feed(double now);
     bool Finished() const { return next >= steps.size(); }
+    size_t StepCount() const { return steps.size(); }
 
-    // Adds a tap (down now, up one step later) at a screen point in y-up pixels; used by the autoplay bot.
+    // Adds a tap (down and up at t: seen as a press, then a release the next frame) at a screen point
+    // given top-left; used by the autoplay bot. Steps are kept in time order as they are added.
     void AddTap(double t, glm::vec2 positionTopLeft);
     void AddSwipe(double t, glm::vec2 fromTopLeft, glm::vec2 toTopLeft, double duration);
 
@@ -35,10 +37,11 @@ private:
         Kind kind;
         glm::vec2 position;  // y-up pixels
     };
-    void sortSteps();
+    void addStep(const Step& s);
     glm::vec2 toInput(glm::vec2 topLeft) const { return {topLeft.x, screen.y - topLeft.y}; }
     std::vector<Step> steps;
     size_t next = 0;
+    bool batching = false;  // while parsing: append now, sort once at the end
 };
 
 }  // namespace eng
