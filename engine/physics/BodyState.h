@@ -46,6 +46,8 @@ public:
 
     bool inWorld = false;
     bool dirty = false;
+    bool seenInKillVolume = false;  // has been inside the world's kill volume
+    bool escaped = false;           // handed to the escape handler already
     size_t index = 0;  // in the world's body list
 };
 

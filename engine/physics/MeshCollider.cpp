@@ -52,6 +52,8 @@ std::unique_ptr<BuiltShape> MeshCollider::buildShape(const glm::vec3& scale, boo
     if (!mesh.empty()) {
         if (!meshProvider || !meshProvider(mesh, fromAsset)) {
             Log::Warn("MeshCollider on '" + object().Path() + "': no collision mesh '" + mesh + "'");
+            // Nothing to collide with, but a shape all the same: a body must always have one.
+            built->shape = std::make_unique<btEmptyShape>();
             return built;
         }
         source = &fromAsset.points;

@@ -14,6 +14,13 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 int PhysicsWorld::Simulate(float frameDt) { return impl->Simulate(frameDt); }
+void PhysicsWorld::SetKillVolume(const glm::vec3& min, const glm::vec3& max, std::function<void(RigidBody&)> onEscaped) {
+    impl->killMin = min;
+    impl->killMax = max;
+    impl->onEscaped = std::move(onEscaped);
+}
+void PhysicsWorld::ClearKillVolume() { impl->onEscaped = nullptr; }
+bool PhysicsWorld::HasKillVolume() const { return bool(impl->onEscaped); }
 void PhysicsWorld::Step() { impl->Step(); }
 
 float PhysicsWorld::FixedDeltaTime() const { return impl->fixedDt; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 namespace eng {
 
 class Collider;
+class RigidBody;
 class WorldImpl;
 
 // The one physics simulation of the program. Rigid bodies, colliders and joints join the world
@@ -82,6 +84,14 @@ public:
                  RaycastHit& hit);
     // Colliders on a layer in layerMask whose shapes overlap the sphere, ordered by creation.
     std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, uint32_t layerMask);
+
+    // ----- kill volume -----
+    // A box around the play space. A dynamic body whose centre has been inside it and then
+    // leaves it, or that falls below its floor, is handed to the handler once, after the step
+    // (the handler hides or destroys it). Bodies that start outside may stay there above the floor.
+    void SetKillVolume(const glm::vec3& min, const glm::vec3& max, std::function<void(RigidBody&)> onEscaped);
+    void ClearKillVolume();
+    bool HasKillVolume() const;
 
     // ----- sleeping -----
     // Speeds (m/s, rad/s) under which a body may fall asleep, for bodies that set none themselves.

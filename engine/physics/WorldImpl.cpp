@@ -792,6 +792,30 @@ void WorldImpl::Step() {
     checkBrokenJoints();
     stepping = false;
     dispatchEvents();
+    dispatchEscapes();
+}
+
+void WorldImpl::checkKillVolume(BodyState& b, const glm::vec3& p) {
+    if (b.escaped) return;
+    const bool inside = p.x >= killMin.x && p.y >= killMin.y && p.z >= killMin.z && p.x <= killMax.x &&
+                        p.y <= killMax.y && p.z <= killMax.z;
+    if (inside) {
+        b.seenInKillVolume = true;
+    } else if (b.seenInKillVolume || p.y < killMin.y) {
+        b.escaped = true;
+        escapedBodies.push_back(b.id);
+    }
+}
+
+void WorldImpl::dispatchEscapes() {
+    if (escapedBodies.empty()) return;
+    const std::vector<uint32_t> ids = std::move(escapedBodies);
+    escapedBodies.clear();
+    for (uint32_t id : ids) {
+        // Looked up again each time: a handler may destroy other bodies.
+        auto it = liveBodies.find(id);
+        if (it != liveBodies.end() && onEscaped) onEscaped(*it->second);
+    }
 }
 
 void WorldImpl::syncFromScene() {
@@ -959,6 +983,7 @@ void WorldImpl::writeBack() {
         const btTransform t = body.getWorldTransform() * b->comLocalInverse;
         Object& o = b->owner->object();
         o.SetPose(ToGlm(t.getOrigin()), ToGlm(t.getRotation()));
+        if (awake && onEscaped) checkKillVolume(*b, ToGlm(body.getWorldTransform().getOrigin()));
         b->writtenVersion = o.PoseVersion();
         b->writtenStep = stepCount;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -70,6 +71,9 @@ public:
     const LayerMatrix& Layers() const { return layers; }
 
     float fixedDt = 1.0f / 60.0f;
+    // The kill volume, checked while there is a handler.
+    glm::vec3 killMin{0.0f}, killMax{0.0f};
+    std::function<void(RigidBody&)> onEscaped;
     int maxStepsPerFrame = 5;
     bool queriesHitTriggers = false;
     float defaultSleepLinear = 0.8f;
@@ -151,6 +155,10 @@ private:
     std::vector<BodyState*> dirtyBodies;
     std::vector<ColliderState*> dirtyObjects;
     std::vector<JointState*> pendingJoints;
+
+    std::vector<uint32_t> escapedBodies;  // left the kill volume this step
+    void checkKillVolume(BodyState& b, const glm::vec3& position);
+    void dispatchEscapes();
 
     // Dynamic bodies, parents before children, for writing poses back.
     std::vector<BodyState*> writeOrder;

@@ -40,13 +40,17 @@ constexpr float kShardThrowForce = 100.0f;
 constexpr float kShardRollingFriction = 0.1f;
 constexpr float kShardSpinningFriction = 0.1f;
 
-void settleWhenLoose(eng::RigidBody& shard) {
+}  // namespace
+
+void Breakable::LoosenShard(eng::RigidBody& shard) {
+    // A shard thrown hard moves more than its own thickness in a step: it is swept then, so it
+    // cannot pass through a floor or a wall between two steps.
+    if (!shard.Continuous()) shard.SetContinuous(true);
     eng::Collider* collider = shard.Get<eng::Collider>();
     if (!collider) return;
     if (collider->rollingFriction <= 0.0f) collider->SetRollingFriction(kShardRollingFriction);
     if (collider->spinningFriction <= 0.0f) collider->SetSpinningFriction(kShardSpinningFriction);
 }
-}  // namespace
 
 void Breakable::Reflect(eng::Fields<Breakable>& f) {
     f.Field("particles", &Breakable::particles)
@@ -193,7 +197,7 @@ void Breakable::Detach() {
     for (size_t i = 0; i < shards.size(); ++i) {
         if (i < shardVisuals.size() && shardVisuals[i]) shardVisuals[i]->SetActive(false);
         if (!shards[i]) continue;
-        settleWhenLoose(*shards[i]);
+        LoosenShard(*shards[i]);
         eng::Object& shard = shards[i]->object();
         shard.SetActive(true);
         // The shards outlive the hidden object under the registry's shard holder.

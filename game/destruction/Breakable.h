@@ -50,6 +50,9 @@ public:
     std::vector<OutlineEffect*> outlines;
 
     static void Reflect(eng::Fields<Breakable>& f);
+    // What a shard gets as it comes loose: surfaces that let it come to rest, and sweeping while
+    // it moves fast (so it cannot pass through a floor or a wall between two steps).
+    static void LoosenShard(eng::RigidBody& shard);
 
     // ----- properties for authoring the templates -----
     bool Important() const { return important; }

@@ -6,6 +6,7 @@
 #include "game/destruction/BreakableParent.h"
 #include "game/destruction/ChestRoomKey.h"
 #include "game/destruction/ChunkRemover.h"
+#include "game/destruction/KillVolume.h"
 #include "game/destruction/OutlineEffect.h"
 #include "game/destruction/SuperBomb.h"
 
@@ -13,6 +14,7 @@ void RegisterDestructionComponents() {
     eng::Types::Register<Breakable>();
     eng::Types::Register<BreakableParent>();
     eng::Types::Register<ChunkRemover>();
+    eng::Types::Register<KillVolume>();
     eng::Types::Register<OutlineEffect>();
     eng::Types::Register<SuperBomb>();
     eng::Types::Register<ChestRoomKey>();

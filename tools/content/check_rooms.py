@@ -73,6 +73,7 @@ COMPONENTS = {
     "ChestRoomKey": BREAKABLE_FIELDS,
     "BreakableParent": {"breakableType", "hasLargeTexture"},
     "ChunkRemover": set(),
+    "KillVolume": {"center", "size"},
     "EndSequencePart": {"endSequencePiece"},
     "EndObjectActivator": set(),
 }

@@ -30,8 +30,8 @@ Builders (all return a Mesh; `uv` is one (u, v) for the whole part unless noted)
 
 write_gltf(path, meshes, nodes=None)
   meshes: dict name -> Mesh, or a list of (name, Mesh) pairs; the order given is the order
-  written.  Writes one .gltf file with the buffer embedded as a base64 data URI (one file
-  per model, nothing to keep beside it).  One glTF mesh per named Mesh with a single
+  written.  Writes the .gltf file (JSON) and its buffer as raw bytes in a .bin file of the
+  same name beside it (the game reads the bytes as they are, with no base64 to decode).  One glTF mesh per named Mesh with a single
   triangle primitive: POSITION (with min/max), NORMAL, TEXCOORD_0 and indices (unsigned
   short when the mesh has at most 65535 vertices, else unsigned int).  Identical attribute
   arrays are stored once and shared between meshes (a recoloured tier that keeps the
@@ -642,21 +642,34 @@ def write_gltf(path, meshes, nodes=None, generator="shatterhouse content tools",
         "meshes": gl_meshes,
         "accessors": accessors,
         "bufferViews": views,
-        "buffers": [{"byteLength": len(blob),
-                     "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(blob)).decode("ascii")}],
+        "buffers": [{"byteLength": len(blob), "uri": os.path.basename(_bin_path(path))}],
     }
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     text = json.dumps(doc, sort_keys=True, separators=(",", ":"), ensure_ascii=True) + "\n"
     with open(path, "w", encoding="ascii", newline="\n") as f:
         f.write(text)
-    return len(text)
+    with open(_bin_path(path), "wb") as f:
+        f.write(bytes(blob))
+    return len(text) + len(blob)
+
+
+def _bin_path(path):
+    """The buffer file beside a .gltf file: chair.gltf -> chair.bin."""
+    stem, _ = os.path.splitext(path)
+    return stem + ".bin"
+
+
+def _read_buffer(path, uri):
+    if uri.startswith("data:"):
+        return base64.b64decode(uri.split(",", 1)[1])
+    with open(os.path.join(os.path.dirname(path), uri), "rb") as f:
+        return f.read()
 
 
 def read_gltf(path) -> dict:
     with open(path, "r", encoding="ascii") as f:
         doc = json.load(f)
-    uri = doc["buffers"][0]["uri"]
-    blob = base64.b64decode(uri.split(",", 1)[1])
+    blob = _read_buffer(path, doc["buffers"][0]["uri"])
     sizes = {"SCALAR": 1, "VEC2": 2, "VEC3": 3}
     dtypes = {_FLOAT: "<f4", _USHORT: "<u2", _UINT: "<u4"}
 

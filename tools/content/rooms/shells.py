@@ -29,6 +29,15 @@ Y0, Y1 = 0.0, 3.0
 Z0, Z1 = -6.0, 4.5
 THICK = 0.2
 GROUND = -1.0
+# The colliders are thicker than what is drawn, outwards: a shard that gets half-way into a thin
+# slab in one step is pushed out of the far side.  Floor and ceiling slabs, and the walls.
+FLOOR_COLLIDER = 1.2
+CEILING_COLLIDER = 1.0
+WALL_COLLIDER = 0.5
+# The kill volume: the house with a margin on its sides, back, top and bottom, and in front (behind
+# the player) the front yard and the street of the way out.  What leaves it is taken out of the game.
+KILL_MARGIN = 1.5
+KILL_FRONT_Z = -32.0
 PLAY_Z0 = -2.5
 
 ROOM_MAT = "materials/roomMaterial"
@@ -230,11 +239,13 @@ class Shell:
 
         # Floor and ceiling slabs.
         floor = bx(X0 - THICK, X1 + THICK, -0.2, 0.0, Z0 - THICK, Z1 + THICK, "floor")
-        statics.append(("Floor", planar_uv(floor), ROOM_MAT, ((0, -0.1, (Z0 + Z1) / 2),
-                                                              (X1 - X0 + 2 * THICK, 0.2, Z1 - Z0 + 2 * THICK))))
+        wc = WALL_COLLIDER
+        statics.append(("Floor", planar_uv(floor), ROOM_MAT, ((0, -FLOOR_COLLIDER / 2, (Z0 + Z1) / 2),
+                                                              (X1 - X0 + 2 * wc, FLOOR_COLLIDER, Z1 - Z0 + 2 * wc))))
         ceil = bx(X0 - THICK, X1 + THICK, Y1, Y1 + 0.2, Z0 - THICK, Z1 + THICK, "ceiling")
-        statics.append(("Ceiling", planar_uv(ceil), CEIL_MAT, ((0, Y1 + 0.1, (Z0 + Z1) / 2),
-                                                               (X1 - X0 + 2 * THICK, 0.2, Z1 - Z0 + 2 * THICK))))
+        statics.append(("Ceiling", planar_uv(ceil), CEIL_MAT, ((0, Y1 + CEILING_COLLIDER / 2, (Z0 + Z1) / 2),
+                                                               (X1 - X0 + 2 * wc, CEILING_COLLIDER,
+                                                                Z1 - Z0 + 2 * wc))))
         # Walls, with holes.
         spans = {"back": (X0 - THICK, X1 + THICK), "front": (X0 - THICK, X1 + THICK), "left": (Z0, Z1),
                  "right": (Z0, Z1)}
@@ -243,9 +254,11 @@ class Shell:
             boxes = wall_boxes(u0, u1, GROUND, Y1 + 0.2, holes)
             meshes = []
             for i, (a, b, y0, y1) in enumerate(boxes):
-                mesh = wall_box(wall, a, b, y0, y1, -THICK, 0.0, "wall")
-                meshes.append(mesh)
-                lo, hi = mesh.bounds()
+                meshes.append(wall_box(wall, a, b, y0, y1, -THICK, 0.0, "wall"))
+            # The colliders reach round the corners of the thicker neighbouring walls.
+            cu0, cu1 = (u0 - (wc - THICK), u1 + (wc - THICK)) if wall in ("back", "front") else (u0, u1)
+            for a, b, y0, y1 in wall_boxes(cu0, cu1, GROUND, Y1 + CEILING_COLLIDER, holes):
+                lo, hi = wall_box(wall, a, b, y0, y1, -wc, 0.0, "wall").bounds()
                 statics.append((None, None, None, ((lo + hi) / 2, hi - lo)))
             statics.append((f"Wall_{wall}", planar_uv(kit.gltf.merge(meshes)), ROOM_MAT, None))
 
@@ -289,6 +302,11 @@ class Shell:
         children.append(node("ShardRemovers", children=[
             node(f"Remover{i}", c, [kit.box_collider((0, 0, 0), s, trigger=True), {"type": "ChunkRemover"}])
             for i, (c, s) in enumerate(rem)]))
+
+        lo = np.array([X0 - THICK - KILL_MARGIN, GROUND - 2.0, KILL_FRONT_Z])
+        hi = np.array([X1 + THICK + KILL_MARGIN, Y1 + 0.2 + KILL_MARGIN, Z1 + THICK + KILL_MARGIN])
+        children.append(node("KillVolume", components=[{"type": "KillVolume", "center": kit.vec((lo + hi) / 2),
+                                                         "size": kit.vec(hi - lo)}]))
 
         if self.exit_window is not None:
             op = self.exit_window

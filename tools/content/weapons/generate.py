@@ -246,6 +246,7 @@ def generate_weapons(assets=ASSETS, only=None, verbose=True):
     tpl_dir = os.path.join(assets, "templates", "weapons")
     if only is None:
         clean_dir(mesh_dir, ".gltf")
+        clean_dir(mesh_dir, ".bin")
         clean_dir(tpl_dir, ".json")
         clean_dir(os.path.join(tpl_dir, "shop"), ".json")
     records = []

@@ -89,10 +89,12 @@ class GltfTest(unittest.TestCase):
     def test_writing_twice_gives_the_same_bytes(self):
         m = gltf.merge([gltf.sphere(0.1, 5, 9), gltf.box((0.1, 0.2, 0.3), (0.3, 0, 0))])
         with tempfile.TemporaryDirectory() as tmp:
-            gltf.write_gltf(os.path.join(tmp, "a.gltf"), {"M": m})
-            gltf.write_gltf(os.path.join(tmp, "b.gltf"), {"M": m.copy()})
-            with open(os.path.join(tmp, "a.gltf"), "rb") as fa, open(os.path.join(tmp, "b.gltf"), "rb") as fb:
-                self.assertEqual(fa.read(), fb.read())
+            # Same name in two folders: the .gltf names its buffer file.
+            for d, mesh in (("a", m), ("b", m.copy())):
+                gltf.write_gltf(os.path.join(tmp, d, "m.gltf"), {"M": mesh})
+            for f in ("m.gltf", "m.bin"):
+                with open(os.path.join(tmp, "a", f), "rb") as fa, open(os.path.join(tmp, "b", f), "rb") as fb:
+                    self.assertEqual(fa.read(), fb.read(), f)
 
 
 class PaletteTest(unittest.TestCase):
@@ -243,8 +245,8 @@ class CheckTest(unittest.TestCase):
         self.assertTrue(any("spans several swatches" in f for f in rep.faults), rep.faults)
 
     def test_over_budget(self):
-        with open(os.path.join(self.work, "meshes", "weapons", "padding.bin"), "wb") as fh:
-            fh.write(b"\0" * 200_000)
+        with open(os.path.join(self.work, "meshes", "weapons", "padding.dat"), "wb") as fh:
+            fh.write(b"\0" * check_weapons.BUDGET)  # over the budget whatever the content takes
         self.expect_fault("budget")
 
 
