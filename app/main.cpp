@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/Options.h"
 #include "engine/assets/Asset.h"
@@ -49,7 +51,36 @@ void registerEverything() {
     RegisterGameComponents();
 }
 
+// Start-up time by step, reported once the first frame is done.
+class StartupClock {
+public:
+    void Step(const char* name) {
+        const auto now = std::chrono::steady_clock::now();
+        steps.emplace_back(name, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
+    void Report() const {
+        std::string line = "start-up:";
+        double total = 0.0;
+        char part[64];
+        for (const auto& [name, ms] : steps) {
+            std::snprintf(part, sizeof part, " %s %.1f ms,", name, ms);
+            line += part;
+            total += ms;
+        }
+        std::snprintf(part, sizeof part, " total %.1f ms", total);
+        eng::Log::Info(line + part);
+    }
+
+private:
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    std::vector<std::pair<const char*, double>> steps;
+};
+
 int run(const Options& opt) {
+    StartupClock startup;
+    // Templates are checked by the tests and the content tools; the game reads what it uses.
+    eng::Template::checkOnLoad = false;
     if (!opt.assetsDir.empty()) eng::Assets::SetRoot(opt.assetsDir);
     if (opt.seed) eng::Random::Seed(*opt.seed);
     else eng::Random::SeedFromClock();
@@ -79,6 +110,7 @@ int run(const Options& opt) {
     // Headless runs mix into nothing rather than probe for a sound card.
     if (opt.headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
 
+    startup.Step("options");
     std::unique_ptr<eng::Window> window;
     if (wantsPixels) {
         try {
@@ -95,9 +127,11 @@ int run(const Options& opt) {
         eng::Input::SetScreenSize(script ? script->screen : glm::vec2(1080.0f, 1920.0f));
     }
 
+    startup.Step("window");
     eng::Audio::Init();
     eng::Haptics::Init();
     registerEverything();
+    startup.Step("audio and types");
 
     eng::PhysicsWorld physics;
     eng::PhysicsWorld::SetCurrent(&physics);
@@ -115,6 +149,7 @@ int run(const Options& opt) {
     } catch (const std::exception& e) {
         return fail(std::string("cannot start the renderer: ") + e.what(), 3);
     }
+    startup.Step("renderer");
     eng::UIRenderer uiRenderer;
     if (window) renderer->AddOverlay([&](int w, int h) { uiRenderer.Draw(eng::Engine::Current()->GetScene(), w, h); });
 #if SH_DEV_FEATURES
@@ -161,6 +196,8 @@ int run(const Options& opt) {
     try {
         engine.LoadScene(opt.sceneName);
         if (opt.autoplay) AutoPlay::Attach(engine);
+        startup.Step("scene");
+        bool firstFrame = true;
         auto last = std::chrono::steady_clock::now();
         while (!engine.QuitRequested() && (opt.frames < 0 || eng::Time::frameCount < opt.frames)) {
             float dt = opt.dt;
@@ -171,6 +208,11 @@ int run(const Options& opt) {
                 if (dt <= 0.0f) dt = 1.0f / 240.0f;
             }
             engine.RunFrame(dt);
+            if (firstFrame) {
+                firstFrame = false;
+                startup.Step("first frame");
+                startup.Report();
+            }
         }
     } catch (const eng::AssetError& e) {
         return fail(e.what(), 1);

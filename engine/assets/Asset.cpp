@@ -60,7 +60,10 @@ bool Assets::HasLoader(std::type_index type) { return loaders().count(type) != 0
 Asset* Assets::get(std::type_index type, const std::string& name) {
     auto& byName = cache()[type];
     auto it = byName.find(name);
-    if (it != byName.end()) return it->second.get();
+    if (it != byName.end()) {
+        it->second->EnsureLoaded();
+        return it->second.get();
+    }
     auto lit = loaders().find(type);
     if (lit == loaders().end()) throw AssetError(name + ": no loader for asset type " + type.name());
     std::unique_ptr<Asset> asset = lit->second(name);

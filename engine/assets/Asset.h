@@ -19,6 +19,9 @@ public:
 class Asset {
 public:
     virtual ~Asset() = default;
+    // Called whenever the asset is looked up by name: an asset registered before its content was
+    // read (a template named in a field, read when first used) reads it here. Throws AssetError.
+    virtual void EnsureLoaded() {}
     std::string name;
 };
 
@@ -56,6 +59,13 @@ public:
         } catch (const AssetError&) {
             return nullptr;
         }
+    }
+    // The asset if it is in the cache already (loading nothing); nullptr otherwise.
+    template <class T>
+    static T* Loaded(const std::string& name) {
+        auto& byName = cache()[std::type_index(typeid(T))];
+        auto it = byName.find(name);
+        return it == byName.end() ? nullptr : static_cast<T*>(it->second.get());
     }
     // Registers an asset made in code under a name; it replaces an earlier one of the same type and name.
     template <class T>

@@ -452,7 +452,7 @@ std::unique_ptr<Template> GltfLoader::ImportTemplate(const std::string& name) {
         for (int r : roots) t->root.children.push_back(importer.node(r, ""));
     }
     t->root.scopeRoot = true;
-    Template::Check(t->root, name);
+    if (Template::checkOnLoad) Template::Check(t->root, name);
     return t;
 }
 

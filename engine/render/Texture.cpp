@@ -21,12 +21,14 @@ std::unique_ptr<Texture> Texture::Load(const std::string& name) {
     int w = 0;
     int h = 0;
     int channels = 0;
-    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h,
-                                          &channels, 4);
-    if (!data) throw AssetError(name + ": cannot decode the image (" + stbi_failure_reason() + ")");
-    std::vector<uint8_t> rgba(data, data + size_t(w) * size_t(h) * 4);
-    stbi_image_free(data);
-    auto t = FromPixels(w, h, std::move(rgba));
+    // The header now (a file that is no image fails here, naming it); the pixels when needed.
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h, &channels))
+        throw AssetError(name + ": cannot decode the image (" + stbi_failure_reason() + ")");
+    auto t = std::make_unique<Texture>();
+    t->width = w;
+    t->height = h;
+    t->encoded = std::move(bytes);
+    t->file = name;
     std::string file = name.substr(name.find_last_of('/') + 1);
     if (file.find("palette") != std::string::npos) {
         t->nearest = true;
@@ -50,6 +52,26 @@ std::unique_ptr<Texture> Texture::Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t
     return t;
 }
 
+const std::vector<uint8_t>& Texture::Pixels() {
+    decode();
+    return pixels;
+}
+
+void Texture::decode() {
+    if (encoded.empty()) return;
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(encoded.data()), int(encoded.size()), &w,
+                                          &h, &channels, 4);
+    if (!data) throw AssetError(file + ": cannot decode the image (" + stbi_failure_reason() + ")");
+    pixels.assign(data, data + size_t(w) * size_t(h) * 4);
+    stbi_image_free(data);
+    width = w;
+    height = h;
+    std::string().swap(encoded);
+}
+
 unsigned Texture::Handle() {
     if (handle && generation != GlContext::Generation()) {
         handle = 0;
@@ -60,6 +82,7 @@ unsigned Texture::Handle() {
 }
 
 void Texture::upload() {
+    decode();
     if (!handle) {
         glGenTextures(1, &handle);
         generation = GlContext::Generation();

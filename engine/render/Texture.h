@@ -9,7 +9,8 @@
 namespace eng {
 
 // An RGBA8 image for sampling, kept on the CPU and uploaded on first use. Loaded from PNG by
-// name ("textures/palette_warm.png"). Palette textures (a file name containing "palette") are
+// name ("textures/palette_warm.png"): the size is read at load, the pixels are decoded when they
+// are first needed (the upload, or Pixels()), so a texture nobody draws costs no decoding. Palette textures (a file name containing "palette") are
 // sampled NEAREST without mipmaps, so each texel stays one flat colour of the low-poly look;
 // everything else is linear with mipmaps.
 class Texture : public Asset {
@@ -21,7 +22,8 @@ public:
 
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;  // rows from the top, 4 bytes per texel
+    // Rows from the top, 4 bytes per texel; decoded on first use.
+    const std::vector<uint8_t>& Pixels();
     bool nearest = false;
     bool mipmaps = true;
     bool repeat = true;
@@ -38,6 +40,10 @@ public:
 
 private:
     void upload();
+    void decode();
+    std::vector<uint8_t> pixels;
+    std::string encoded;  // the file's bytes until they are decoded
+    std::string file;     // for messages
     unsigned handle = 0;
     unsigned generation = 0;
     bool changed = true;

@@ -59,7 +59,10 @@ Object* Scene::Instantiate(const Template& t, const glm::vec3& position, const g
     return o;
 }
 
-Object* Scene::Instantiate(const Template& t, Object* parent) {
+Object* Scene::Instantiate(const Template& constT, Object* parent) {
+    // A template named in a field is read from its file on its first instantiation.
+    Template& t = const_cast<Template&>(constT);
+    t.EnsureLoaded();
     // 1. Objects and empty components, with activity flags set but no events yet.
     std::function<Object*(const TemplateNode&, Object*)> build = [&](const TemplateNode& n, Object* p) {
         Object* o = Create(n.name, p);

@@ -204,8 +204,27 @@ std::unique_ptr<Template> Template::FromJson(const Json& j, const std::string& f
         readNode(j["root"], t->root, ctx, "", 0);
         t->root.scopeRoot = true;
     }
-    Check(t->root, file);
+    if (checkOnLoad) Check(t->root, file);
     return t;
+}
+
+Template* Template::Deferred(const std::string& name) {
+    if (Template* loaded = Assets::Loaded<Template>(name)) return loaded;
+    bool isScene = false;
+    const bool gltf = name.ends_with(".gltf") || name.ends_with(".glb");
+    if (!Assets::Exists(gltf ? name : fileOf(name, isScene))) throw AssetError("no template '" + name + "'");
+    auto t = std::make_unique<Template>();
+    t->pending = true;
+    return Assets::Add(name, std::move(t));
+}
+
+void Template::EnsureLoaded() {
+    if (!pending) return;
+    std::unique_ptr<Template> read = Load(name);
+    root = std::move(read->root);
+    file = std::move(read->file);
+    isScene = read->isScene;
+    pending = false;
 }
 
 std::unique_ptr<Template> Template::Load(const std::string& name) {
@@ -239,7 +258,7 @@ void Codec<Template*>::Read(const Json& v, Template*& out, LoadContext& ctx) {
         return;
     }
     try {
-        out = Assets::Get<Template>(n);
+        out = Template::Deferred(n);
     } catch (const AssetError& e) {
         ctx.Fail(e.what());
     }

@@ -57,6 +57,22 @@ public:
     static void Check(const TemplateNode& root, const std::string& file);
     // Turns a glTF file into a template (set by the renderer module, which owns glTF loading).
     static inline std::unique_ptr<Template> (*gltfImporter)(const std::string& name) = nullptr;
+
+    // Whether loading checks every field of every component (and with it loads every asset the
+    // template names). On by default, as tests and the content tools want it; the game turns it
+    // off and meets a broken field when it instantiates the template.
+    static inline bool checkOnLoad = true;
+
+    // The template of that name, registered at once but read from its file only when it is first
+    // instantiated or looked up (a level's rooms, the weapons, the skins are named in data that
+    // the game reads at start; most of them are not needed then). Throws AssetError when there
+    // is no such file; a broken file fails when it is read.
+    static Template* Deferred(const std::string& name);
+    void EnsureLoaded() override;
+    bool Loaded() const { return !pending; }
+
+private:
+    bool pending = false;
 };
 
 // Template references by name are checked for existence at load and loaded on first use.

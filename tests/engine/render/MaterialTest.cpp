@@ -45,10 +45,10 @@ TEST_F(MaterialTest, PaletteTexturesAreSampledNearestAndOthersSmoothly) {
     EXPECT_TRUE(palette->nearest);
     EXPECT_FALSE(palette->mipmaps);
     // Rows from the top: the first texel is the top-left palette cell (0xE8A86A).
-    EXPECT_EQ(palette->pixels[0], 0xE8);
-    EXPECT_EQ(palette->pixels[1], 0xA8);
-    EXPECT_EQ(palette->pixels[2], 0x6A);
-    EXPECT_EQ(palette->pixels[3], 0xFF);
+    EXPECT_EQ(palette->Pixels()[0], 0xE8);
+    EXPECT_EQ(palette->Pixels()[1], 0xA8);
+    EXPECT_EQ(palette->Pixels()[2], 0x6A);
+    EXPECT_EQ(palette->Pixels()[3], 0xFF);
     auto plain = eng::Texture::FromPixels(2, 2, std::vector<uint8_t>(16, 200));
     EXPECT_FALSE(plain->nearest);
     EXPECT_TRUE(plain->mipmaps);

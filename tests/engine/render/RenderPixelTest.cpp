@@ -261,9 +261,9 @@ TEST_F(RenderPixelTest, PaletteTexturesKeepTheirFlatColours) {
         for (int x = kWidth / 2 - 150; x < kWidth / 2 + 150; x += 3) {
             Rgb c = pixel(x, y);
             bool found = false;
-            for (size_t i = 0; i < palette->pixels.size() && !found; i += 4)
-                found = std::abs(c.r - palette->pixels[i]) <= 3 && std::abs(c.g - palette->pixels[i + 1]) <= 3 &&
-                        std::abs(c.b - palette->pixels[i + 2]) <= 3;
+            for (size_t i = 0; i < palette->Pixels().size() && !found; i += 4)
+                found = std::abs(c.r - palette->Pixels()[i]) <= 3 && std::abs(c.g - palette->Pixels()[i + 1]) <= 3 &&
+                        std::abs(c.b - palette->Pixels()[i + 2]) <= 3;
             ASSERT_TRUE(found) << "pixel " << x << "," << y << " = " << c.r << " " << c.g << " " << c.b;
             ++checked;
         }
