@@ -624,47 +624,84 @@ void RenderDevice::particlePass(Scene& scene, const Camera& camera, RenderStats&
     systems.erase(std::remove_if(systems.begin(), systems.end(), [](ParticleSystem* p) { return p->ParticleCount() == 0; }),
                   systems.end());
     if (systems.empty()) return;
-    std::sort(systems.begin(), systems.end(), [&](ParticleSystem* a, ParticleSystem* b) {
-        return glm::length(a->object().Position() - cameraPosition) > glm::length(b->object().Position() - cameraPosition);
+
+    // One batch per material (texture and blending), whatever the number of systems: every
+    // system's particles of a material go into one draw. Blended batches are sorted back to
+    // front particle by particle (across systems, which a draw per system could not do);
+    // additive ones need no order and are drawn last.
+    struct Batch {
+        Texture* texture;
+        bool additive;
+        std::vector<std::pair<float, const Particle*>> particles;  // distance to the camera
+        std::vector<ParticleSystem*> owners;                       // of each particle
+        float farthest = 0.0f;
+        uint32_t first = 0, count = 0;
+    };
+    std::vector<Batch> batches;
+    for (ParticleSystem* ps : systems) {
+        auto it = std::find_if(batches.begin(), batches.end(),
+                               [&](const Batch& b) { return b.texture == ps->texture && b.additive == ps->additive; });
+        if (it == batches.end()) {
+            batches.push_back(Batch{ps->texture, ps->additive, {}, {}});
+            it = batches.end() - 1;
+        }
+        for (const Particle& p : ps->Particles()) {
+            const float d = glm::length(p.position - cameraPosition);
+            it->particles.emplace_back(d, &p);
+            it->owners.push_back(ps);
+            it->farthest = std::max(it->farthest, d);
+        }
+        stats.particles += ps->ParticleCount();
+    }
+    std::stable_sort(batches.begin(), batches.end(), [](const Batch& x, const Batch& y) {
+        if (x.additive != y.additive) return !x.additive;
+        return x.farthest > y.farthest;
     });
+
     // Quads face the camera: its screen right is the object's -X (see Camera).
     const glm::vec3 right = -camera.object().Right();
     const glm::vec3 up = camera.object().Up();
-    std::vector<ParticleVertex> vertices;
-    std::vector<uint32_t> indices;
-    struct Range {
-        ParticleSystem* system;
-        uint32_t first;
-        uint32_t count;
-    };
-    std::vector<Range> ranges;
-    for (ParticleSystem* ps : systems) {
-        Range range{ps, uint32_t(indices.size()), 0};
-        for (const Particle& p : ps->Particles()) {
-            float half = ps->SizeOf(p) * 0.5f;
-            Color c = ps->ColorOf(p);
-            uint8_t col[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
-            uint32_t base = uint32_t(vertices.size());
+    // Kept from frame to frame so a burst does not allocate again.
+    static std::vector<ParticleVertex> particleVertices;
+    static std::vector<uint32_t> particleIndices;
+    particleVertices.clear();
+    particleIndices.clear();
+    std::vector<uint32_t> order;
+    for (Batch& batch : batches) {
+        batch.first = uint32_t(particleIndices.size());
+        order.resize(batch.particles.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
+        if (!batch.additive)
+            std::stable_sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
+                return batch.particles[x].first > batch.particles[y].first;
+            });
+        for (uint32_t i : order) {
+            const Particle& p = *batch.particles[i].second;
+            const ParticleSystem& ps = *batch.owners[i];
+            const float half = ps.SizeOf(p) * 0.5f;
+            const Color c = ps.ColorOf(p);
+            const uint8_t col[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+            const uint32_t base = uint32_t(particleVertices.size());
             const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
             for (const glm::vec2& k : corners) {
                 ParticleVertex v;
-                glm::vec3 pos = p.position + (right * k.x + up * k.y) * half;
+                const glm::vec3 pos = p.position + (right * k.x + up * k.y) * half;
                 std::memcpy(v.position, &pos.x, sizeof v.position);
                 v.uv[0] = k.x * 0.5f + 0.5f;
                 v.uv[1] = 0.5f - k.y * 0.5f;
                 std::memcpy(v.color, col, 4);
-                vertices.push_back(v);
+                particleVertices.push_back(v);
             }
-            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            particleIndices.insert(particleIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
-        range.count = uint32_t(indices.size()) - range.first;
-        ranges.push_back(range);
-        stats.particles += ps->ParticleCount();
+        batch.count = uint32_t(particleIndices.size()) - batch.first;
     }
     glBindVertexArray(particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(ParticleVertex)), vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleVertices.size() * sizeof(ParticleVertex)), particleVertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(particleIndices.size() * sizeof(uint32_t)), particleIndices.data(),
+                 GL_STREAM_DRAW);
 
     Shader& s = program("particle.vert", "particle.frag", {});
     s.Use();
@@ -675,16 +712,16 @@ void RenderDevice::particlePass(Scene& scene, const Camera& camera, RenderStats&
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
-    for (const Range& r : ranges) {
-        ParticleSystem& ps = *r.system;
-        if (ps.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    for (const Batch& b : batches) {
+        if (b.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        Texture* t = ps.texture ? ps.texture : white.get();
+        Texture* t = b.texture ? b.texture : white.get();
         glBindTexture(GL_TEXTURE_2D, t->Handle());
-        uniform(s, "uHasTexture", ps.texture ? 1.0f : 0.0f);
-        glDrawElements(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT, (void*)(uintptr_t(r.first) * sizeof(uint32_t)));
+        uniform(s, "uHasTexture", b.texture ? 1.0f : 0.0f);
+        glDrawElements(GL_TRIANGLES, GLsizei(b.count), GL_UNSIGNED_INT, (void*)(uintptr_t(b.first) * sizeof(uint32_t)));
         ++stats.drawCalls;
-        stats.triangles += int(r.count / 3);
+        ++stats.particleDrawCalls;
+        stats.triangles += int(b.count / 3);
     }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

@@ -19,6 +19,7 @@ struct RenderStats {
     int batches = 0;          // merged draws of small meshes in the scene pass
     int renderers = 0;        // mesh renderers drawn (merged or not)
     int particles = 0;
+    int particleDrawCalls = 0;  // the part of drawCalls spent on particles: one per material
 };
 
 struct RendererConfig {

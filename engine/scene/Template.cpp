@@ -215,11 +215,18 @@ Template* Template::Deferred(const std::string& name) {
     if (!Assets::Exists(gltf ? name : fileOf(name, isScene))) throw AssetError("no template '" + name + "'");
     auto t = std::make_unique<Template>();
     t->pending = true;
+    t->pendingRoot = Assets::Root();
     return Assets::Add(name, std::move(t));
 }
 
 void Template::EnsureLoaded() {
     if (!pending) return;
+    // Read from the assets folder the template was named in, should the folder have changed since.
+    struct RootScope {
+        std::string saved = Assets::Root();
+        explicit RootScope(const std::string& root) { Assets::SetRoot(root); }
+        ~RootScope() { Assets::SetRoot(saved); }
+    } scope(pendingRoot);
     std::unique_ptr<Template> read = Load(name);
     root = std::move(read->root);
     file = std::move(read->file);

@@ -73,6 +73,7 @@ public:
 
 private:
     bool pending = false;
+    std::string pendingRoot;  // the assets folder it was named in
 };
 
 // Template references by name are checked for existence at load and loaded on first use.

@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
@@ -336,6 +337,63 @@ TEST_F(RenderPixelTest, TwoThousandShardsDrawInFiftyCallsOrFewer) {
     EXPECT_EQ(s.renderers, 2003);
     // Every shard's triangles are drawn once in the scene pass and once into the shadow map.
     EXPECT_GE(s.triangles, 2 * triangles);
+}
+
+TEST_F(RenderPixelTest, ParticlesDrawInOneCallPerMaterialWhateverTheNumberOfSystems) {
+    // Forty systems of four materials (soft round or a texture, blended or additive), each a
+    // single still particle of its own colour; two blended ones of different systems overlap.
+    auto texA = Assets::Add<eng::Texture>("pixel:particleA", eng::Texture::Solid(255, 255, 255));
+    auto texB = Assets::Add<eng::Texture>("pixel:particleB", eng::Texture::Solid(255, 255, 255));
+    struct Made {
+        eng::ParticleSystem* system;
+        glm::vec3 at;
+        Color color;
+    };
+    std::vector<Made> made;
+    auto system = [&](glm::vec3 at, Color color, eng::Texture* texture, bool additive, float size) {
+        eng::Object* o = scene->Create("Effect");
+        o->SetPosition(at);
+        auto* ps = o->Add<eng::ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->startSpeed = {0.0f, 0.0f};
+        ps->startSize = {size, size};
+        ps->sizeOverLife = {1.0f, 1.0f};
+        ps->startLifetime = {5.0f, 5.0f};
+        ps->startColor = ps->endColor = color;
+        ps->texture = texture;
+        ps->additive = additive;
+        ps->Emit(1);
+        made.push_back({ps, at, color});
+    };
+    eng::Texture* textures[2] = {nullptr, texA};
+    for (int i = 0; i < 40; ++i) {
+        const glm::vec3 at((i % 8 - 3.5f) * 0.55f, (i / 8 - 2.0f) * 0.55f, 6.0f);
+        const Color color(i % 3 == 0 ? 1.0f : 0.2f, i % 3 == 1 ? 1.0f : 0.2f, i % 3 == 2 ? 1.0f : 0.2f);
+        system(at, color, textures[(i / 2) % 2], i % 2 == 1, 0.3f);
+    }
+    // The overlap, of one material: a big red particle behind a small green one whose system has
+    // moved away since it emitted (particles live in world space): the order is the particles'.
+    system({0.0f, 1.6f, 6.0f}, Color(1, 0, 0), nullptr, false, 0.6f);
+    system({0.0f, 1.6f, 5.0f}, Color(0, 1, 0), nullptr, false, 0.3f);
+    made.back().system->object().SetPosition({0.0f, 1.6f, 9.0f});
+    // And one more material, for a batch of its own.
+    system({1.5f, 1.6f, 6.0f}, Color(0, 0, 1), texB, false, 0.3f);
+    render();
+    const eng::RenderStats& s = renderer->Stats();
+    EXPECT_EQ(s.particles, 43);
+    EXPECT_EQ(s.particleDrawCalls, 5);  // round blended, round additive, A blended, A additive, B blended
+    // Every particle shows in its own colour (additive ones over black look the same).
+    for (size_t i = 0; i < 40; ++i) {
+        const Rgb c = at(made[i].at);
+        EXPECT_NEAR(c.r, 255 * made[i].color.r, 40) << i;
+        EXPECT_NEAR(c.g, 255 * made[i].color.g, 40) << i;
+        EXPECT_NEAR(c.b, 255 * made[i].color.b, 40) << i;
+    }
+    const Rgb overlap = at({0.0f, 1.6f, 5.0f});
+    EXPECT_GT(overlap.g, 200);
+    EXPECT_LT(overlap.r, 60);
+    const Rgb blue = at({1.5f, 1.6f, 6.0f});
+    EXPECT_GT(blue.b, 200);
 }
 
 TEST_F(RenderPixelTest, OverlaysRunInOrderAfterTheScene) {
