@@ -43,9 +43,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WorldImpl.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/platform/Window.h"
 #include "engine/runtime/RegisterEngine.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameComponents.h"
@@ -161,7 +164,7 @@ void CountExplosions(void* user, const nlohmann::json& event) {
 // One real game, as the app wires it headless, in a world of its own.
 class Game {
 public:
-    Game(const Room& room, Rules rules, std::string& roomName) : rules(rules) {
+    Game(const Room& room, Rules rules, std::string& roomName, bool draw = false) : rules(rules) {
         // A fresh save every time, so every run starts from the same record.
         std::filesystem::remove_all(SH_BENCH_DATA_DIR);
         std::filesystem::create_directories(SH_BENCH_DATA_DIR);
@@ -178,14 +181,22 @@ public:
         gDeactivationTime = rules == Rules::LeverSleepAfterHalfSecond ? 0.5f : BulletDeactivationSeconds;
         if (rules == Rules::LeverSolver4Iterations) physics->Impl().Bullet().getSolverInfo().m_numIterations = 4;
 
-        renderer = std::make_unique<eng::Renderer>(eng::RendererConfig{.null = true});
+        renderer = std::make_unique<eng::Renderer>(eng::RendererConfig{.null = !draw});
         engine = std::make_unique<eng::Engine>();
         engine->systems.physics = [this](float dt) {
             const auto start = Clock::now();
             physics->Simulate(dt);
             lastPhysicsMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         };
-        engine->systems.render = [this] { renderer->Render(engine->GetScene(), 1080, 1920); };
+        if (draw) {
+            renderer->AddOverlay([this](int w, int h) {
+                ui.Draw(engine->GetScene(), w, h);
+                uiDraws = ui.LastDrawCalls();
+            });
+            engine->systems.render = [this] { renderer->Render(engine->GetScene(), 720, 1280); };
+        } else {
+            engine->systems.render = [this] { renderer->Render(engine->GetScene(), 1080, 1920); };
+        }
 
         eng::Trace::SetListener(&ListenForRoom, &roomName);
         engine->LoadScene("game");
@@ -258,6 +269,14 @@ public:
 
     eng::PhysicsWorld& World() { return *physics; }
     double LastPhysicsMs() const { return lastPhysicsMs; }
+    const eng::RenderStats& RenderStats() const { return renderer->Stats(); }
+    int UiDraws() const { return uiDraws; }
+    // Particle systems with live particles: the draws a renderer with one draw per system makes.
+    int SystemsWithParticles() const {
+        std::vector<eng::ParticleSystem*> all;
+        engine->GetScene().FindAll(all);
+        return int(std::count_if(all.begin(), all.end(), [](eng::ParticleSystem* p) { return p->ParticleCount() > 0; }));
+    }
 
 private:
     // No rolling or spinning friction on anything (the breaking gives loose shards some) and
@@ -280,8 +299,48 @@ private:
     std::unique_ptr<eng::PhysicsWorld> physics;
     std::unique_ptr<eng::Renderer> renderer;
     std::unique_ptr<eng::Engine> engine;
+    eng::UIRenderer ui;
+    int uiDraws = 0;
     double lastPhysicsMs = 0.0;
 };
+
+// Draw calls of the second after a smash, every effect playing: the game scene drawn offscreen
+// at 720x1280, the room smashed as in the timed runs, then 60 frames. Per frame: the renderer's
+// draw calls, those of particles (one per material), the systems with live particles (what a
+// draw per system would cost instead) and the UI's draws.
+void ReportDraws(const std::vector<Room>& rooms) {
+    eng::WindowConfig c;
+    c.width = 720;
+    c.height = 1280;
+    c.vsync = false;
+    c.maxFps = 0;
+    c.highDpi = false;
+    eng::Window window(c);
+    std::printf("\nDraw calls for 1 s after the smash (720x1280 offscreen; the worst frame of each column)\n");
+    std::printf("%-6s %-40s %11s %15s %17s %9s %22s\n", "lvl/sd", "room", "scene draws", "particle draws",
+                "systems playing", "UI draws", "draws, one per system");
+    for (const Room& room : rooms) {
+        std::string name;
+        Game game(room, Rules::Game, name, true);
+        for (int i = 0; i < SettleFrames; ++i) game.Frame();
+        Result r;
+        for (int round = 0; round < MaxBreakRounds && game.BreakEverything(r) > 0; ++round) game.Frame();
+        int draws = 0, particleDraws = 0, systems = 0, ui = 0, perSystem = 0;
+        for (int i = 0; i < 60; ++i) {
+            game.Frame();
+            const eng::RenderStats& st = game.RenderStats();
+            draws = std::max(draws, st.drawCalls);
+            particleDraws = std::max(particleDraws, st.particleDrawCalls);
+            systems = std::max(systems, game.SystemsWithParticles());
+            ui = std::max(ui, game.UiDraws());
+            perSystem = std::max(perSystem, st.drawCalls - st.particleDrawCalls + game.SystemsWithParticles());
+        }
+        std::printf("%-6s %-40s %11d %15d %17d %9d %22d\n", (std::to_string(room.level) + "/" + std::to_string(room.seed)).c_str(),
+                    name.c_str(), draws, particleDraws, systems, ui, perSystem);
+    }
+    std::printf("(scene draws include the particle draws; the last column is what drawing every system on its own would "
+                "make; goal: at most 50 scene draws)\n");
+}
 
 Result RunRoom(const Room& room, Rules rules, int measuredFrames) {
     Result r;
@@ -457,6 +516,12 @@ int main(int argc, char** argv) {
     eng::RegisterEngine();
     RegisterGameComponents();
 
+    if (EnvInt("SH_BENCH_DRAWS", 0) != 0) {
+        // Needs an offscreen GL ES context instead of the timed runs.
+        setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen", 1);
+        ReportDraws(RoomsFromEnv());
+        return 0;
+    }
     const int measuredFrames = int(EnvInt("SH_BENCH_SECONDS", 5) / FrameDt + 0.5f);
     const int repeats = std::max(1, EnvInt("SH_BENCH_REPEATS", 3));
     std::vector<Rules> rulesToRun = {Rules::Game, Rules::BulletDefaults};

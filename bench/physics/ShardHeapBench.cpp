@@ -4,7 +4,6 @@
 // and 95th percentile step times of each and, at the end, the layer's overhead ratio.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -89,6 +88,7 @@ struct Timings {
     int awakeAtEnd = 0;
     int manifoldsAtEnd = 0;   // pairs with contact points, a measure of how the heap lies
     double meanHeightAtEnd = 0.0;
+    int belowFloor = 0;  // shards whose every point is under the floor's surface
     uint64_t positionHash = 1469598103934665603ull;  // of every shard's final position, bit for bit
 };
 
@@ -115,11 +115,16 @@ void Report(benchmark::State& state, const Timings& t) {
     state.counters["awake_at_end"] = t.awakeAtEnd;
     state.counters["manifolds_at_end"] = t.manifoldsAtEnd;
     state.counters["mean_height_at_end"] = t.meanHeightAtEnd;
+    state.counters["below_floor"] = t.belowFloor;
 }
 
 // ----- through our layer -----
 
-Timings RunLayer(const std::vector<ShardSpec>& shards, bool shardsMeetShards) {
+// The game's rules for loose shards: they pass through each other, a shard is swept while it
+// moves more than its own thickness in a step, and the room's floor slab is 1.2 m thick.
+constexpr float GameFloorThickness = 1.2f;
+
+Timings RunLayer(const std::vector<ShardSpec>& shards, bool shardsMeetShards, bool gameRules = false) {
     Timings t;
     eng::PhysicsWorld world;
     eng::PhysicsWorld::SetCurrent(&world);
@@ -129,8 +134,10 @@ Timings RunLayer(const std::vector<ShardSpec>& shards, bool shardsMeetShards) {
         eng::Scene scene;
         for (const Slab& s : RoomSlabs) {
             eng::Object* o = scene.Create("Wall");
-            o->SetPosition(s.centre);
-            o->Add<eng::BoxCollider>()->size = s.size;
+            Slab slab = s;
+            if (gameRules && s.centre.y < 0.0f) slab = {{0, -GameFloorThickness / 2, 0}, {5, GameFloorThickness, 5}};
+            o->SetPosition(slab.centre);
+            o->Add<eng::BoxCollider>()->size = slab.size;
         }
         // Shards live under one holder object, as in the game.
         eng::Object* holder = scene.Create("Shards");
@@ -141,6 +148,7 @@ Timings RunLayer(const std::vector<ShardSpec>& shards, bool shardsMeetShards) {
             auto* body = o->Add<eng::RigidBody>();
             body->mass = s.mass;
             body->angularDrag = AngularDrag;
+            body->continuous = gameRules;
             auto* c = o->Add<eng::MeshCollider>();
             c->points = s.points;
             c->friction = Friction;
@@ -159,6 +167,9 @@ Timings RunLayer(const std::vector<ShardSpec>& shards, bool shardsMeetShards) {
         for (eng::Object* o : holder->Children()) {
             const glm::vec3 p = o->Position();
             t.meanHeightAtEnd += p.y / double(shards.size());
+            float top = -1e9f;
+            for (const glm::vec3& q : o->Get<eng::MeshCollider>()->points) top = std::max(top, (p + o->Rotation() * q).y);
+            t.belowFloor += top < 0.0f;
             HashPosition(t, p.x, p.y, p.z);
         }
     }
@@ -170,14 +181,19 @@ Timings RunLayer(const std::vector<ShardSpec>& shards, bool shardsMeetShards) {
 
 btScalar Damping(float drag) { return btScalar(1.0 - std::pow(1.0 / (1.0 + double(drag) * StepDt), 1.0 / StepDt)); }
 
+// The layer's shard hull (MeshCollider): every point pulled in towards the centre by the margin.
 std::unique_ptr<btConvexHullShape> Hull(const std::vector<glm::vec3>& points) {
-    std::vector<btScalar> coords;
-    for (const glm::vec3& p : points) coords.insert(coords.end(), {p.x, p.y, p.z});
-    btConvexHullComputer hull;
-    const btScalar shrunk = hull.compute(coords.data(), int(3 * sizeof(btScalar)), int(points.size()), HullMargin, 0.25f);
+    glm::vec3 centre(0.0f);
+    for (const glm::vec3& p : points) centre += p;
+    centre /= float(points.size());
     auto shape = std::make_unique<btConvexHullShape>();
-    for (int i = 0; i < hull.vertices.size(); ++i) shape->addPoint(hull.vertices[i], false);
-    shape->setMargin(std::max(shrunk, btScalar(0.0005)));
+    for (const glm::vec3& p : points) {
+        const glm::vec3 d = p - centre;
+        const float length = glm::length(d);
+        const glm::vec3 q = length > 2.0f * HullMargin ? p - d * (HullMargin / length) : p;
+        shape->addPoint(btVector3(q.x, q.y, q.z), false);
+    }
+    shape->setMargin(HullMargin);
     shape->recalcLocalAabb();
     return shape;
 }
@@ -255,10 +271,11 @@ void Append(Timings& into, const Timings& t) {
     into.awakeAtEnd = t.awakeAtEnd;
     into.manifoldsAtEnd = t.manifoldsAtEnd;
     into.meanHeightAtEnd = t.meanHeightAtEnd;
+    into.belowFloor = t.belowFloor;
     into.positionHash = t.positionHash;
 }
 
-enum class Run { Bullet, Layer, LayerNoShardPairs };
+enum class Run { Bullet, Layer, LayerNoShardPairs, LayerGameRules };
 
 void BM_Heap(benchmark::State& state, Run run) {
     const bool layer = run != Run::Bullet;
@@ -266,7 +283,7 @@ void BM_Heap(benchmark::State& state, Run run) {
     const std::vector<ShardSpec> shards = MakeShards(count);
     Timings all;
     for (auto _ : state) {
-        const Timings t = layer ? RunLayer(shards, run == Run::Layer) : RunRaw(shards);
+        const Timings t = layer ? RunLayer(shards, run == Run::Layer, run == Run::LayerGameRules) : RunRaw(shards);
         double total = 0.0;
         for (double ms : t.stepMs) total += ms;
         state.SetIterationTime(total / 1000.0);
@@ -290,6 +307,10 @@ int main(int argc, char** argv) {
     // Not part of the comparison: what switching shard-shard collisions off buys.
     for (int count : {1000, 2000})
         benchmark::RegisterBenchmark("ShardHeap/LayerNoShardPairs", [](benchmark::State& s) { BM_Heap(s, Run::LayerNoShardPairs); })
+            ->Arg(count)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    // The game's rules for loose shards (thick floor, swept shards): nothing may end below the floor.
+    for (int count : {2000})
+        benchmark::RegisterBenchmark("ShardHeap/LayerGameRules", [](benchmark::State& s) { BM_Heap(s, Run::LayerGameRules); })
             ->Arg(count)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

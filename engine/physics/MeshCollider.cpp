@@ -1,7 +1,5 @@
 #include "engine/physics/MeshCollider.h"
 
-#include <LinearMath/btConvexHullComputer.h>
-
 #include <algorithm>
 #include <glm/common.hpp>
 
@@ -19,25 +17,33 @@ namespace {
 constexpr float HullMargin = 0.004f;
 
 std::unique_ptr<btCollisionShape> makeHull(const std::vector<glm::vec3>& points) {
-    std::vector<btScalar> coords;
-    coords.reserve(points.size() * 3);
-    for (const glm::vec3& p : points) {
-        coords.push_back(p.x);
-        coords.push_back(p.y);
-        coords.push_back(p.z);
-    }
-    btConvexHullComputer hull;
-    const btScalar shrunk =
-        hull.compute(coords.data(), int(3 * sizeof(btScalar)), int(points.size()), HullMargin, btScalar(0.25));
     auto shape = std::make_unique<btConvexHullShape>();
-    if (shrunk >= 0 && hull.vertices.size() >= 4) {
-        for (int i = 0; i < hull.vertices.size(); ++i) shape->addPoint(hull.vertices[i], false);
-        shape->setMargin(std::max(shrunk, btScalar(0.0005)));
-    } else {
+    glm::vec3 lo(1e30f), hi(-1e30f), centre(0.0f);
+    for (const glm::vec3& p : points) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+        centre += p;
+    }
+    const glm::vec3 extent = hi - lo;
+    if (points.size() < 4 || std::min({extent.x, extent.y, extent.z}) < 4.0f * HullMargin) {
         // Flat or degenerate point sets: use them as they are, with a hair of margin.
         for (const glm::vec3& p : points) shape->addPoint(ToBt(p), false);
         shape->setMargin(btScalar(0.0005));
+        shape->recalcLocalAabb();
+        return shape;
     }
+    // Every point pulled in towards the centre by the margin, which the rounded margin then puts
+    // back: the outside stays within the margin of where the points are. (An exact inset of the
+    // hull costs a hull computation in exact arithmetic, far too slow for hundreds of shards
+    // coming loose in one frame.)
+    centre /= float(points.size());
+    for (const glm::vec3& p : points) {
+        const glm::vec3 d = p - centre;
+        const float length = glm::length(d);
+        const glm::vec3 q = length > 2.0f * HullMargin ? p - d * (HullMargin / length) : p;
+        shape->addPoint(ToBt(q), false);
+    }
+    shape->setMargin(HullMargin);
     shape->recalcLocalAabb();
     return shape;
 }
