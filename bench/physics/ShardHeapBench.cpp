@@ -36,7 +36,7 @@ constexpr float Friction = 0.6f;
 constexpr float RollingFriction = 0.05f;
 constexpr float SpinningFriction = 0.05f;
 constexpr float AngularDrag = 0.1f;
-constexpr float HullMargin = 0.004f;
+constexpr float HullMargin = 0.002f;
 constexpr float SleepLinear = 0.8f;
 constexpr float SleepAngular = 1.0f;
 

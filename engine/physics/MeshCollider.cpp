@@ -13,8 +13,9 @@ namespace eng {
 namespace {
 
 // Hulls get a rounded margin for robust contacts; we shrink the hull by it first so that the
-// outside stays where the points are. It is kept small because shards are only a few cm.
-constexpr float HullMargin = 0.004f;
+// outside stays where the points are. It is kept small because shards are only a few cm, and
+// because the faces between pulled-in points stand out by up to the margin.
+constexpr float HullMargin = 0.002f;
 
 std::unique_ptr<btCollisionShape> makeHull(const std::vector<glm::vec3>& points) {
     auto shape = std::make_unique<btConvexHullShape>();
