@@ -153,6 +153,7 @@ RenderDevice::RenderDevice(const RendererConfig& c) : config(c) {
 }
 
 RenderDevice::~RenderDevice() {
+    releaseModelViewPages();
     programs.clear();
     shadowMap.reset();
     white.reset();
@@ -234,6 +235,7 @@ void RenderDevice::gather(Scene& scene) {
     scene.FindAll(renderers);
     for (MeshRenderer* r : renderers) {
         if (!r->mesh || !r->material || r->mesh->positions.empty() || r->mesh->indices.empty()) continue;
+        if (!claimed.empty() && claimed.count(r)) continue;
         const Material& m = *r->material;
         const glm::mat4& world = r->object().WorldMatrix();
         Bounds wb = r->mesh->bounds.Transformed(world);
@@ -339,6 +341,8 @@ void RenderDevice::setUpLight(const Light* l, const Camera& camera) {
 // ----- passes -----
 
 void RenderDevice::Render(Scene& scene, int w, int h, RenderStats& stats) {
+    current = nullptr;
+    modelViewPass(stats);
     width = w;
     height = h;
     current = nullptr;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/BatchBuilder.h"
@@ -79,6 +80,9 @@ private:
     void outlinePass(const std::vector<Single>& singles, RenderStats& stats);
     void transparentPass(RenderStats& stats);
     void particlePass(Scene& scene, const Camera& camera, RenderStats& stats);
+    // Models shown in the UI: drawn into their atlas tiles, and claimed so the 3D pass leaves them out.
+    void modelViewPass(RenderStats& stats);
+    void releaseModelViewPages();
 
     Shader& program(const std::string& vertex, const std::string& fragment, const std::vector<std::string>& defines);
     Shader& surfaceProgram(Surface surface, bool skinned);
@@ -133,6 +137,16 @@ private:
     Bounds casterBounds;
     BatchBuilder batches;
     Shader* current = nullptr;
+
+    // Model views (RenderDeviceModelViews.cpp).
+    struct AtlasPage {
+        unsigned framebuffer = 0;
+        unsigned color = 0;
+        unsigned depth = 0;
+        int size = 0;
+    };
+    std::vector<AtlasPage> atlasPages;
+    std::unordered_set<const MeshRenderer*> claimed;
 };
 
 }  // namespace eng

@@ -20,6 +20,8 @@ struct RenderStats {
     int renderers = 0;        // mesh renderers drawn (merged or not)
     int particles = 0;
     int particleDrawCalls = 0;  // the part of drawCalls spent on particles: one per material
+    int modelViewDrawCalls = 0;  // the part of drawCalls spent drawing models into UI atlas tiles
+    int modelViewsDrawn = 0;     // tiles redrawn this frame
 };
 
 struct RendererConfig {

@@ -9,6 +9,13 @@ void Button::Click() {
         if (a) a();
 }
 
+void Button::onPress(glm::vec2) {
+    if (!IsInteractable()) return;
+    auto actions = onDown;
+    for (auto& a : actions)
+        if (a) a();
+}
+
 void Button::onRelease(glm::vec2, bool overThis) {
     if (overThis && IsInteractable()) Click();
 }

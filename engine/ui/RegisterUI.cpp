@@ -5,6 +5,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModelImage.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectNode.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Shadow.h"
@@ -21,6 +23,8 @@ namespace eng {
 void RegisterUIComponents() {
     Types::Register<Canvas>();
     Types::Register<RectNode>();
+    Types::Register<RectMask>();
+    Types::Register<ModelImage>();
     Types::Register<Image>();
     Types::Register<Text>();
     Types::Register<TextOutline>();

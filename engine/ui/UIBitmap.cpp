@@ -9,4 +9,12 @@ uint64_t nextId = 1;
 UIBitmap::UIBitmap(int w, int h, int c)
     : width(w), height(h), channels(c), id(nextId++), pixels(size_t(w) * size_t(h) * size_t(c), 0) {}
 
+UIBitmap UIBitmap::External(int w, int h, unsigned textureName) {
+    UIBitmap b(0, 0, 4);
+    b.width = w;
+    b.height = h;
+    b.external = textureName;
+    return b;
+}
+
 }  // namespace eng

@@ -11,6 +11,9 @@ namespace eng {
 class UIBitmap {
 public:
     UIBitmap(int width, int height, int channels);
+    // A picture that already lives on the GPU (drawn there by the renderer, e.g. a model atlas
+    // page): no pixels here; the UI renderer binds that texture name as it stands.
+    static UIBitmap External(int width, int height, unsigned textureName);
 
     int Width() const { return width; }
     int Height() const { return height; }
@@ -22,6 +25,8 @@ public:
     uint8_t* Row(int y) { return pixels.data() + size_t(y) * size_t(width) * size_t(channels); }
     // Call after writing pixels.
     void Touch() { ++version; }
+    unsigned ExternalTexture() const { return external; }
+    void SetExternalTexture(unsigned name) { external = name; }
 
 private:
     int width = 0;
@@ -30,6 +35,7 @@ private:
     uint64_t id = 0;
     unsigned version = 1;
     std::vector<uint8_t> pixels;
+    unsigned external = 0;
 };
 
 }  // namespace eng

@@ -2,10 +2,12 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/Reflect.h"
 #include "engine/ui/UIBitmap.h"
+#include "engine/ui/UIRect.h"
 
 namespace eng {
 
@@ -49,6 +51,10 @@ public:
     };
 
     void Clear();
+    // Quads added from now on are cut to this screen rect (nested masks intersect); an empty
+    // optional draws everything.
+    void SetClip(const std::optional<UIRect>& rect) { clip = rect; }
+    const std::optional<UIRect>& Clip() const { return clip; }
     // Corners counter-clockwise from bottom-left, in screen pixels. Fully transparent quads are dropped.
     void AddQuad(const glm::vec2 position[4], const glm::vec2 uv[4], glm::vec4 premultipliedColor, UIDrawMode mode,
                  const UIBitmap* texture, const ShapeCorners* shape = nullptr);
@@ -69,6 +75,7 @@ private:
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<UIBatch> batches;
+    std::optional<UIRect> clip;
 };
 
 }  // namespace eng

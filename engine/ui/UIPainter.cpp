@@ -1,11 +1,14 @@
 #include "engine/ui/UIPainter.h"
 
+#include <glm/common.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectNode.h"
 #include "engine/ui/UIMesh.h"
 
@@ -30,7 +33,20 @@ void paintObject(Object& o, const RectFrame& parentFrame, const Canvas* parentCa
     o.GetAll<Graphic>(graphics);
     for (Graphic* g : graphics)
         if (g->Enabled()) g->Paint(mesh, context);
+    if (o.Children().empty()) return;
+    // A mask cuts what its children draw to its rect (within any mask above it).
+    const std::optional<UIRect> outer = mesh.Clip();
+    if (const RectMask* m = o.Get<RectMask>(); m && m->Enabled()) {
+        UIRect r = context.frame.ScreenBounds();
+        if (outer) {
+            r.min = glm::max(r.min, outer->min);
+            r.max = glm::min(r.max, outer->max);
+        }
+        if (r.max.x <= r.min.x || r.max.y <= r.min.y) return;
+        mesh.SetClip(r);
+    }
     for (Object* child : o.Children()) paintObject(*child, context.frame, nullptr, alpha, scale, mesh);
+    mesh.SetClip(outer);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectNode.h"
 
 namespace eng {
@@ -24,6 +25,8 @@ void collect(Object& o, const RectFrame& parentFrame, const Canvas* parentCanvas
     for (Graphic* graphic : graphics)
         if (graphic->Enabled() && graphic->raycastTarget && graphic->HitTest(p, frame))
             out.push_back({graphic, &o, &canvas});
+    // Children of a mask are hit only where they show.
+    if (const RectMask* m = o.Get<RectMask>(); m && m->Enabled() && !frame.ScreenBounds().Contains(p)) return;
     for (Object* child : o.Children()) collect(*child, frame, nullptr, canvas, p, out);
 }
 

@@ -164,6 +164,7 @@ bool UIRenderer::createObjects() {
 }
 
 unsigned UIRenderer::textureFor(const UIBitmap& bitmap) {
+    if (bitmap.ExternalTexture()) return bitmap.ExternalTexture();
     Texture& t = textures[bitmap.Id()];
     if (t.name && t.version == bitmap.Version()) return t.name;
     bool fresh = t.name == 0;
@@ -226,7 +227,7 @@ void UIRenderer::Draw(Scene& scene, int width, int height) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.Indices().size() * sizeof(uint32_t)), mesh.Indices().data(),
                  GL_STREAM_DRAW);
     for (const UIBatch& b : mesh.Batches()) {
-        glBindTexture(GL_TEXTURE_2D, b.texture ? textures[b.texture->Id()].name : white);
+        glBindTexture(GL_TEXTURE_2D, b.texture ? textureFor(*b.texture) : white);
         glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(size_t(b.firstIndex) * sizeof(uint32_t)));
         ++drawCalls;

@@ -1,0 +1,49 @@
+#pragma once
+#include "engine/scene/Reflect.h"
+#include "engine/ui/Graphic.h"
+
+namespace eng {
+
+struct ModelView;
+
+// A live picture of 3D models in the UI: the mesh renderers under `model` (this object when
+// none) are drawn by the renderer into a tile of an offscreen atlas, and this graphic shows that
+// tile as a square centred in its rect. The tile is drawn again only when the models change
+// (instantiated, recoloured, upgraded) or while they turn or animate, and every model image of a
+// page shares one atlas texture, so a whole grid of them is one UI draw.
+class ModelImage : public Graphic {
+    SH_COMPONENT(ModelImage)
+public:
+    ModelImage() { raycastTarget = false; }
+
+    Object* model = nullptr;  // root of what is drawn; none: this object's subtree
+    float yaw = 0.0f;         // degrees about the model's up
+    float pitch = 10.0f;      // degrees, the top towards the viewer
+    float spin = 0.0f;        // degrees per second of turning about up (a turning preview)
+    float padding = 0.08f;    // share of the tile left free on each side
+    int tileSize = 256;       // atlas pixels of the tile
+
+    static void Reflect(Fields<ModelImage>& f) {
+        f.Base<Graphic>()
+            .Field("model", &ModelImage::model)
+            .Field("yaw", &ModelImage::yaw)
+            .Field("pitch", &ModelImage::pitch)
+            .Field("spin", &ModelImage::spin)
+            .Field("padding", &ModelImage::padding)
+            .Field("tileSize", &ModelImage::tileSize);
+    }
+
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+    void Paint(UIMesh& mesh, const UIPaintContext& context) override;
+
+    // The atlas tile, for tests and tools (null before creation).
+    const ModelView* View() const { return view; }
+
+private:
+    void sync();
+    ModelView* view = nullptr;
+};
+
+}  // namespace eng
