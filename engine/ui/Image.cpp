@@ -112,7 +112,9 @@ void Image::paintRounded(UIMesh& mesh, const RectFrame& frame, const UIRect& r, 
     glm::vec2 c = r.Center();
 
     UIMesh::ShapeCorners shape;
-    shape.shape = glm::vec4(halfPx, radiusPx, 0.0f);
+    // A ring (a selection frame) keeps only the band of ringWidth inside the edge.
+    const float ringPx = !look.silhouette && ringWidth > 0.0f ? ringWidth * unitToPx : 0.0f;
+    shape.shape = glm::vec4(halfPx, radiusPx, ringPx);
     glm::vec2 corners[4] = {q.min, {q.max.x, q.min.y}, q.max, {q.min.x, q.max.y}};
     glm::vec2 p[4], uv[4];
     for (int i = 0; i < 4; ++i) {

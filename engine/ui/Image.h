@@ -34,6 +34,8 @@ public:
     float fillAmount = 1.0f;
     // Simple sprites keep their aspect ratio, centred in the rect.
     bool preserveAspect = false;
+    // Rounded only: above 0 just a band this wide (reference pixels) inside the edge is drawn.
+    float ringWidth = 0.0f;
 
     static void Reflect(Fields<Image>& f) {
         f.Base<Graphic>()
@@ -43,7 +45,8 @@ public:
             .Field("borderScale", &Image::borderScale)
             .Field("cornerRadius", &Image::cornerRadius)
             .Field("fillAmount", &Image::fillAmount)
-            .Field("preserveAspect", &Image::preserveAspect);
+            .Field("preserveAspect", &Image::preserveAspect)
+            .Field("ringWidth", &Image::ringWidth);
     }
 
     // Looks the sprite up by asset name; an empty name clears it. Throws AssetError if missing.

@@ -10,6 +10,7 @@
 #include "game/services/ServiceComponents.h"
 #include "game/destruction/DestructionComponents.h"
 #include "game/level/LevelComponents.h"
+#include "game/shop/ShopComponents.h"
 #include "game/throwing/ThrowingComponents.h"
 #include "game/ui/FeedbackManagerTypes.h"
 #include "game/ui/HapticManager.h"
@@ -37,4 +38,5 @@ void RegisterGameComponents() {
     eng::Types::Register<AutoPlay>();
     eng::Types::Register<SkinLineup>();
     RegisterServiceComponents();
+    RegisterShopComponents();
 }

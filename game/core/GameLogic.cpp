@@ -18,6 +18,7 @@
 #include "game/level/ObjectSpawner.h"
 #include "game/services/Ads.h"
 #include "game/services/ProgressionEvents.h"
+#include "game/shop/SkinShop.h"
 #include "game/shop/WeaponInfo.h"
 #include "game/throwing/Player.h"
 #include "game/ui/HapticManager.h"
@@ -63,7 +64,7 @@ void GameLogic::OnCreate() {
 
     InGameUI* ui = S::InGameUI();
     if (ui) ui->Begin();
-    // The shop arrives with its own screens; until then the lobby has no shop to set up.
+    if (SkinShop* shop = S::SkinShop()) shop->Begin();
     if (Player* player = S::Player()) player->Begin();
     if (ui) ui->UpdateLevelIndexes();
 

@@ -8,6 +8,7 @@
 #include "game/core/StaticMethods.h"
 #include "game/debug/DebugMenu.h"
 #include "game/level/ObjectSpawner.h"
+#include "game/shop/SkinShop.h"
 #include "game/throwing/Player.h"
 #include "game/ui/InGameUI.h"
 
@@ -53,9 +54,9 @@ void S::begin() {
     s = this;
     eng::Scene& sc = scene();
     inGameUI = sc.FindFirst<::InGameUI>();
-    // The shop and the advertisement layer arrive with their own screens; the developer menu
-    // sits on the canvas's menu node in development builds.
-    skinShop = nullptr;
+    skinShop = sc.FindFirst<::SkinShop>();
+    // The advertisement layer arrives with its own screens; the developer menu sits on the
+    // canvas's menu node in development builds.
 #if SH_DEV_FEATURES
     debugMenu = inGameUI && inGameUI->debugMenu ? inGameUI->debugMenu->Get<::DebugMenu>() : nullptr;
 #else

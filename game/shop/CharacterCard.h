@@ -1,0 +1,49 @@
+#pragma once
+#include "engine/scene/Component.h"
+#include "engine/scene/Reflect.h"
+#include "engine/sequence/Sequence.h"
+#include "game/shop/CharacterInfo.h"
+
+namespace eng {
+class Material;
+class Template;
+class MeshRenderer;
+class Button;
+}  // namespace eng
+class ShopSparkles;
+
+// The shop card of one character skin: a small model of the skin, dark until the skin is owned.
+// A press on the card selects it in the shop when the pointer is released.
+class CharacterCard : public eng::Component {
+    SH_COMPONENT(CharacterCard)
+public:
+    // ----- authored -----
+    eng::Material* boughtMaterial = nullptr;
+    eng::Material* notBoughtMaterial = nullptr;
+    eng::Object* graphicHolder = nullptr;
+    eng::Template* normalSkin = nullptr;
+    ShopSparkles* particles = nullptr;
+    eng::Button* button = nullptr;  // the card's press
+
+    static void Reflect(eng::Fields<CharacterCard>& f);
+    void OnCreate() override;
+
+    void SpawnCharacter(const CharacterInfo& info);
+    void UnlockCharacter();
+    void DetectTap() { Start(detectTap()); }
+
+    const CharacterInfo* Info() const { return info; }
+    eng::Object* SpawnedPrefab() const { return spawnedPrefab; }
+    bool Bought() const { return bought; }
+
+    // Dresses a freshly built model for a skin (the people's skin component, once it exists).
+    static inline void (*dress)(eng::Object& model, CharacterKey key) = nullptr;
+
+private:
+    eng::Sequence detectTap();
+
+    eng::MeshRenderer* skinnedMeshRenderer = nullptr;
+    bool bought = false;
+    const CharacterInfo* info = nullptr;
+    eng::Object* spawnedPrefab = nullptr;
+};

@@ -1,0 +1,143 @@
+// The two kinds of shop card.
+#include "engine/input/Input.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/core/S.h"
+#include "game/shop/CharacterCard.h"
+#include "game/shop/ShopSparkles.h"
+#include "game/shop/SkinShop.h"
+#include "game/shop/WeaponCard.h"
+#include "game/shop/WeaponInfo.h"
+
+namespace {
+// The primary pointer (a finger, or the left button as a finger) is still down.
+bool pointerHeld() {
+    if (eng::Input::TouchCount() == 0) return false;
+    const eng::TouchPhase phase = eng::Input::GetTouch(0).phase;
+    return phase != eng::TouchPhase::Ended && phase != eng::TouchPhase::Canceled;
+}
+}  // namespace
+
+// ----- character card -----
+
+void CharacterCard::Reflect(eng::Fields<CharacterCard>& f) {
+    f.Field("boughtMaterial", &CharacterCard::boughtMaterial)
+        .Field("notBoughtMaterial", &CharacterCard::notBoughtMaterial)
+        .Field("graphicHolder", &CharacterCard::graphicHolder)
+        .Field("normalSkin", &CharacterCard::normalSkin)
+        .Field("particles", &CharacterCard::particles)
+        .Field("button", &CharacterCard::button);
+}
+
+void CharacterCard::OnCreate() {
+    if (button) button->AddPressListener([this] { DetectTap(); });
+}
+
+void CharacterCard::SpawnCharacter(const CharacterInfo& record) {
+    info = &record;
+    eng::Template* t = record.respawnable ? record.shopPrefab : normalSkin;
+    if (!t) return;
+    eng::Object* model = scene().Instantiate(*t, graphicHolder ? graphicHolder : &object());
+    model->SetLocalPose(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    model->SetLocalScale(glm::vec3(1.0f));
+    std::vector<eng::MeshRenderer*> all;
+    model->GetAllInChildren(all, true);
+    skinnedMeshRenderer = all.empty() ? nullptr : all.front();
+    if (skinnedMeshRenderer && notBoughtMaterial) skinnedMeshRenderer->material = notBoughtMaterial;
+    if (dress) dress(*model, record.key);
+    spawnedPrefab = model;
+}
+
+void CharacterCard::UnlockCharacter() {
+    if (particles) particles->Play();
+    bought = true;
+    if (skinnedMeshRenderer && boughtMaterial) skinnedMeshRenderer->material = boughtMaterial;
+}
+
+eng::Sequence CharacterCard::detectTap() {
+    while (pointerHeld()) co_await eng::NextFrame();
+    if (SkinShop* shop = S::SkinShop()) shop->SetupCharacterPurchase(this);
+}
+
+// ----- weapon card -----
+
+void WeaponCard::Reflect(eng::Fields<WeaponCard>& f) {
+    f.Field("particles", &WeaponCard::particles)
+        .Field("button", &WeaponCard::button)
+        .Field("tierMarks", &WeaponCard::tierMarks)
+        .Field("tierOnColor", &WeaponCard::tierOnColor)
+        .Field("tierOffColor", &WeaponCard::tierOffColor);
+}
+
+void WeaponCard::OnCreate() {
+    if (button) button->AddPressListener([this] { DetectTap(); });
+}
+
+void WeaponCard::instantiate() {
+    instantiatedObject = nullptr;
+    renderers.clear();
+    if (!prefab) return;
+    instantiatedObject = scene().Instantiate(*prefab, &object());
+    instantiatedObject->SetLocalPose(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    instantiatedObject->GetAllInChildren(renderers, true);
+}
+
+void WeaponCard::paintTier() {
+    // Marks only mean something for a weapon the shop upgrades.
+    const bool upgradable = bought && !isPrize && !skinReward;
+    for (size_t i = 0; i < tierMarks.size(); ++i) {
+        eng::Image* m = tierMarks[i];
+        if (!m) continue;
+        m->object().SetActive(upgradable);
+        m->color = int(i) <= tier ? tierOnColor : tierOffColor;
+    }
+}
+
+void WeaponCard::SpawnWeapon(eng::Template* t, bool owned, WeaponKey key, int shownTier, bool prize, bool fill) {
+    prefab = t;
+    isPrize = prize;
+    bought = owned;
+    weaponKey = key;
+    tier = shownTier;
+    skinReward = fill;
+    instantiate();
+    SkinShop* shop = S::SkinShop();
+    eng::Material* look = shop ? (bought ? shop->boughtMaterial : shop->notBoughtMaterial) : nullptr;
+    if (look)
+        for (eng::MeshRenderer* r : renderers) r->material = look;
+    paintTier();
+}
+
+void WeaponCard::UnlockWeapon() {
+    if (particles) particles->Play();
+    bought = true;
+    if (SkinShop* shop = S::SkinShop(); shop && shop->boughtMaterial)
+        for (eng::MeshRenderer* r : renderers) r->material = shop->boughtMaterial;
+    paintTier();
+}
+
+void WeaponCard::UpgradeWeapon() {
+    if (particles) particles->Play();
+    if (instantiatedObject) scene().Destroy(instantiatedObject);
+    instantiatedObject = nullptr;
+    renderers.clear();
+    tier += 1;
+    paintTier();
+    const WeaponInfo* record = WeaponInfo::RetrieveInfo(weaponKey);
+    if (!record) return;
+    prefab = size_t(tier) < record->shopPrefabsByTier.size() ? record->shopPrefabsByTier[size_t(tier)] : nullptr;
+    instantiate();
+    if (SkinShop* shop = S::SkinShop(); shop && shop->boughtMaterial)
+        for (eng::MeshRenderer* r : renderers) r->material = shop->boughtMaterial;
+    if (SkinShop* shop = S::SkinShop()) shop->SetupWeaponPurchase(this);
+}
+
+eng::Sequence WeaponCard::detectTap() {
+    while (pointerHeld()) co_await eng::NextFrame();
+    if (SkinShop* shop = S::SkinShop()) shop->SetupWeaponPurchase(this);
+}
