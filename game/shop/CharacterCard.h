@@ -1,4 +1,7 @@
 #pragma once
+#include <utility>
+#include <vector>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Reflect.h"
 #include "engine/sequence/Sequence.h"
@@ -42,7 +45,12 @@ public:
 private:
     eng::Sequence detectTap();
 
+    void recolour(bool owned);
+
     eng::MeshRenderer* skinnedMeshRenderer = nullptr;
+    // A model without a skinned body (the stand-in body) is darkened as a whole and gets its own
+    // materials back when owned.
+    std::vector<std::pair<eng::MeshRenderer*, eng::Material*>> plainParts;
     bool bought = false;
     const CharacterInfo* info = nullptr;
     eng::Object* spawnedPrefab = nullptr;

@@ -2,6 +2,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
@@ -45,18 +46,33 @@ void CharacterCard::SpawnCharacter(const CharacterInfo& record) {
     eng::Object* model = scene().Instantiate(*t, graphicHolder ? graphicHolder : &object());
     model->SetLocalPose(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
     model->SetLocalScale(glm::vec3(1.0f));
-    std::vector<eng::MeshRenderer*> all;
-    model->GetAllInChildren(all, true);
-    skinnedMeshRenderer = all.empty() ? nullptr : all.front();
-    if (skinnedMeshRenderer && notBoughtMaterial) skinnedMeshRenderer->material = notBoughtMaterial;
     if (dress) dress(*model, record.key);
     spawnedPrefab = model;
+    std::vector<eng::SkinnedMeshRenderer*> skinned;
+    model->GetAllInChildren(skinned, true);
+    skinnedMeshRenderer = skinned.empty() ? nullptr : skinned.front();
+    plainParts.clear();
+    if (!skinnedMeshRenderer) {
+        std::vector<eng::MeshRenderer*> all;
+        model->GetAllInChildren(all, true);
+        for (eng::MeshRenderer* r : all) plainParts.emplace_back(r, r->material);
+    }
+    recolour(false);
+}
+
+void CharacterCard::recolour(bool owned) {
+    if (skinnedMeshRenderer) {
+        eng::Material* m = owned ? boughtMaterial : notBoughtMaterial;
+        if (m) skinnedMeshRenderer->material = m;
+        return;
+    }
+    for (auto& [r, own] : plainParts) r->material = owned ? own : (notBoughtMaterial ? notBoughtMaterial : own);
 }
 
 void CharacterCard::UnlockCharacter() {
     if (particles) particles->Play();
     bought = true;
-    if (skinnedMeshRenderer && boughtMaterial) skinnedMeshRenderer->material = boughtMaterial;
+    recolour(true);
 }
 
 eng::Sequence CharacterCard::detectTap() {

@@ -10,11 +10,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectNode.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameLogic.h"
@@ -63,6 +65,14 @@ bool pointerHeld() {
     return p != eng::TouchPhase::Ended && p != eng::TouchPhase::Canceled;
 }
 bool pointerWentDown() { return eng::Input::TouchCount() > 0 && eng::Input::GetTouch(0).phase == eng::TouchPhase::Began; }
+
+// Places a node in its parent. A UI node keeps the place as its anchored position too, so the
+// layout keeps it even when the node is first laid out later (cards built under a hidden panel).
+void place(eng::Object* o, glm::vec3 p) {
+    if (!o) return;
+    o->SetLocalPosition(p);
+    if (auto* r = o->Get<eng::RectNode>()) r->SetAnchoredPosition(glm::vec2(p));
+}
 
 void switchRoomLight(bool on) {
     eng::Object* light = S::RoomLight();
@@ -198,7 +208,7 @@ void SkinShop::layOutCharacters() {
     const std::vector<ShopPicks::Position> places = ShopPicks::CharacterLayout(int(keys.size()));
     for (size_t i = 0; i < keys.size(); ++i) {
         eng::Object* o = scene().Instantiate(*characterCardPrefab, characterContents);
-        o->SetLocalPosition(glm::vec3(places[i].x, places[i].y, 0.0f));
+        place(o, glm::vec3(places[i].x, places[i].y, 0.0f));
         o->name = std::to_string(i);
         auto* card = o->Get<CharacterCard>();
         const CharacterInfo* record = CharacterInfo::RetrieveInfo(keys[i]);
@@ -230,7 +240,7 @@ void SkinShop::layOutWeapons() {
     for (size_t i = 0; i < order.size(); ++i) {
         const WeaponInfo& w = *order[i];
         eng::Object* o = scene().Instantiate(*weaponCardPrefab, weaponContents);
-        o->SetLocalPosition(glm::vec3(places[i].x, places[i].y, 0.0f));
+        place(o, glm::vec3(places[i].x, places[i].y, 0.0f));
         o->name = std::to_string(i);
         auto* card = o->Get<WeaponCard>();
         if (!card) continue;
@@ -293,7 +303,7 @@ eng::Sequence SkinShop::closeShop() {
     switchRoomLight(true);
     if (background) Start(UI::FadeImage(background, shopAlphaValue, 0.0f, kRate));
     if (openedShop) co_await UI::ScaleUIElement(openedShop, 1.0f, 0.1f, kRate);
-    if (activeContents) activeContents->SetLocalPosition(glm::vec3(0.0f, kContentsRestY, 0.0f));
+    place(activeContents, glm::vec3(0.0f, kContentsRestY, 0.0f));
     show(openedShop, false);
     show(inGameUI, true);
     show(contents, false);
@@ -319,8 +329,10 @@ void SkinShop::UpdateCoinText() {
 void SkinShop::MoveContents() {
     const float v = SliderValue();
     if (activeContents) {
-        glm::vec3 p = activeContents->LocalPosition();
-        activeContents->SetLocalPosition(glm::vec3(-ShopPicks::PageWidth * v, p.y, 0.0f));
+        // A grid not laid out yet still has its place as the anchored position only.
+        const auto* r = activeContents->Get<eng::RectNode>();
+        const float y = r ? r->AnchoredPosition().y : activeContents->LocalPosition().y;
+        place(activeContents, glm::vec3(-ShopPicks::PageWidth * v, y, 0.0f));
     }
     // The dot of the page nearest to the view.
     const std::vector<eng::Image*>& dots = activeContents == characterContents ? characterPageDots : weaponPageDots;
@@ -414,7 +426,7 @@ void SkinShop::setupCharacterPurchase(CharacterCard* card) {
             copy->SetLocalPose(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
             copy->SetLocalScale(glm::vec3(1.0f));
             if (CharacterCard::dress && info) CharacterCard::dress(*copy, info->key);
-            if (auto* r = copy->GetInChildren<eng::MeshRenderer>(true); r && card->boughtMaterial)
+            if (auto* r = copy->GetInChildren<eng::SkinnedMeshRenderer>(true); r && card->boughtMaterial)
                 r->material = card->boughtMaterial;
             instantiatedCharacterSkin = copy;
         }
@@ -423,7 +435,7 @@ void SkinShop::setupCharacterPurchase(CharacterCard* card) {
     }
     if (characterOutline) {
         characterOutline->SetParent(&card->object(), false);
-        characterOutline->SetLocalPosition(glm::vec3(0.0f));
+        place(characterOutline, glm::vec3(0.0f));
     }
     characterPurchasedRecently = false;
     if (card->Info()) eng::Trace::Event("select", {{"card", eng::EnumName(card->Info()->key)}});
@@ -475,7 +487,7 @@ void SkinShop::setupWeaponPurchase(WeaponCard* card) {
     }
     if (weaponOutline) {
         weaponOutline->SetParent(&card->object(), false);
-        weaponOutline->SetLocalPosition(glm::vec3(0.0f));
+        place(weaponOutline, glm::vec3(0.0f));
     }
     weaponPurchasedRecently = false;
     eng::Trace::Event("select", {{"card", eng::EnumName(card->Key())}, {"tier", card->Tier()}});

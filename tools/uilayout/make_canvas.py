@@ -235,11 +235,12 @@ def lobby():
                                   [label("Label", stretch(), caption, 32, WHITE, ink=ORANGE_DARK, ink_width=2,
                                          drop=False)])])
 
-    shop = node("ShopButtons", stretch(), [],
-                [shop_button("CharacterShopButton", (0, 0), (0, 0), 44, "角色"),
-                 shop_button("WeaponShopButton", (1, 0), (1, 0), -44, "武器")],
-                active=False,
-                comment="the shop's two open buttons (character and weapon shop); hidden until the shop exists")
+    shop_buttons = [shop_button("CharacterShopButton", (0, 0), (0, 0), 44, "角色"),
+                    shop_button("WeaponShopButton", (1, 0), (1, 0), -44, "武器")]
+    for b in shop_buttons:
+        b["active"] = False
+    shop = node("ShopButtons", stretch(), [], shop_buttons,
+                comment="the shop's two open buttons (character and weapon shop); the shop shows them from level 2 on")
 
     return node("Lobby", stretch(), [], [indicator, keys, coins, settings, shop])
 
@@ -434,6 +435,227 @@ def prefix_refs(data, names, prefix):
             prefix_refs(v, names, prefix)
 
 
+# ----- the shop (character and weapon shop over the lobby) -----
+# The card grids are authored in grid units (a page is 255 wide, cards sit 85 apart) and drawn at
+# GRID_SCALE reference pixels per unit.
+GRID_SCALE = 3.4
+CARD = "#F4F7FB"
+CARD_EDGE = "#C9D3E1"
+SELECT = "#FFB020"
+PREVIEW_BG = "#E3ECF7"
+PANEL_BG = "#FFFFFF"
+SHOP_INK = "#2B3A55"
+
+
+def sparkles(name, colour=YELLOW, second=WHITE, count=18, reach=1.2, size=14):
+    return node(name, stretch(), [{"type": "ShopSparkles", "color": colour, "secondColor": second, "count": count,
+                                   "reach": reach, "sparkSize": size}],
+                comment="burst of sparks played on an unlock or upgrade")
+
+
+def character_card():
+    """One character card (grid units): a pale tile with the skin's model; the press selects it."""
+    return {"root": node(
+        "CharacterCard", rect(size=(78, 120)),
+        [rounded(CARD, 10, hit=True), outline(CARD_EDGE, 1.5),
+         {"type": "Button", "transition": "ScalePunch", "pressedScale": 0.96, "punchScale": 1.03},
+         {"type": "CharacterCard", "boughtMaterial": "materials/shopCharacterBought",
+          "notBoughtMaterial": "materials/shopNotBought", "graphicHolder": ref("Graphic"),
+          "normalSkin": "shop/character_body", "particles": ref("Sparkles"), "button": ref("")}],
+        [node("Floor", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 6), size=(58, 10)), [rounded("#DCE4EF", 5)]),
+         node("Graphic", stretch((6, 8), pos=(0, 2)), [{"type": "ModelImage", "pitch": 6, "padding": 0.05}],
+              comment="the card's model is built under this node and drawn into an atlas tile"),
+         sparkles("Sparkles")])}
+
+
+def weapon_card():
+    """One weapon card (grid units): the model, and three tier marks once the weapon is owned."""
+    marks = [node("Mark%d" % i, rect((0.5, 0), pivot=(0.5, 0.5), pos=(-12 + 12 * i, 8), size=(8, 8)),
+                  [rounded("#CCD5E2", 4), outline(WHITE, 1)], active=False) for i in range(3)]
+    return {"root": node(
+        "WeaponCard", rect(size=(78, 78)),
+        [rounded(CARD, 10, hit=True), outline(CARD_EDGE, 1.5),
+         {"type": "ModelImage", "pitch": 8, "padding": 0.14},
+         {"type": "Button", "transition": "ScalePunch", "pressedScale": 0.96, "punchScale": 1.03},
+         {"type": "WeaponCard", "particles": ref("Sparkles"), "button": ref(""),
+          "tierMarks": [ref("Tier/Mark%d" % i) for i in range(3)], "tierOnColor": YELLOW, "tierOffColor": "#CCD5E2"}],
+        [node("Tier", stretch(), [], marks, comment="tier marks: lit up to the owned tier"),
+         sparkles("Sparkles")])}
+
+
+def shop_panel(name, title, cols_rows, pages, card_size, play_caption):
+    """A shop panel: preview and buttons on top, the paged card grid below."""
+    prefix = "Contents/%s/Panel" % name
+    rows = cols_rows[1]
+    top = -120
+    preview = node("Preview", rect((0, 1), pivot=(0, 1), pos=(40, top), size=(440, 430)),
+                   [rounded(PREVIEW_BG, 44), shadow("#8FA3BF55", (0, -6), 6)],
+                   [node("Floor", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 38), size=(300, 44)), [rounded("#CCD8E8", 22)]),
+                    node("LargeHolder", stretch((20, 20)), [{"type": "ModelImage", "spin": 40, "pitch": 12,
+                                                            "tileSize": 512, "padding": 0.06}],
+                         comment="parent of the large preview; drawn turning"),
+                    node("RandomSymbol", rect(size=(220, 220)), [rounded("#FFFFFF", 110), outline("#B7C6DB", 6)],
+                         [label("Mark", stretch(), "?", 170, SHOP_INK, ink=None, drop=False)],
+                         comment="shown instead of the preview while the selected skin is not owned"),
+                    sparkles("UpgradeSparkles", count=26, reach=1.0, size=26)])
+    right_x = 510
+    status = node("StatusPanel", rect((0, 1), pivot=(0, 1), pos=(right_x, top), size=(450, 100)),
+                  [rounded(SHOP_INK, 50)],
+                  [label("Status", stretch((30, 0)), "已拥有", 46, WHITE, ink=None, drop=False, best_fit=28)])
+
+    def price_button(bname, y, face, edge, icon_name, caption=None):
+        children = [node("Gloss", rect((0, 0.5), (1, 1), (0.5, 1), (0, -8), (-36, -18)), [rounded("#FFFFFF33", 40)]),
+                    node("Icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(80, 2), size=(84, 84)), [icon(icon_name)])]
+        if caption is None:
+            children.append(label("Price", rect((0, 0), (1, 1), (0.5, 0.5), (40, 0), (-150, 0)), "0", 58, WHITE,
+                                  ink=None, drop_color=edge + "B3", best_fit=30))
+        else:
+            children.append(label("Caption", rect((0, 0), (1, 1), (0.5, 0.5), (40, 0), (-150, 0)), caption, 46, WHITE,
+                                  ink=None, drop_color=edge + "B3", best_fit=28))
+        return node(bname, rect((0, 1), pivot=(0, 1), pos=(right_x, y), size=(450, 128)),
+                    [rounded(face, 64, hit=True), shadow(edge, (0, -10)), button_comp()], children, active=False)
+
+    buttons = []
+    if name == "CharacterShop":
+        buttons += [price_button("PurchaseCoins", top - 130, GREEN, GREEN_DARK, "coin"),
+                    price_button("PurchaseAD", top - 280, BLUE, BLUE_DARK, "video_ad", "看广告解锁")]
+    else:
+        buttons += [price_button("PurchaseCoins", top - 130, GREEN, GREEN_DARK, "coin"),
+                    price_button("PurchaseAD", top - 280, BLUE, BLUE_DARK, "video_ad", "看广告解锁"),
+                    price_button("UpgradeCoins", top - 130, ORANGE, ORANGE_DARK, "coin"),
+                    price_button("UpgradeAD", top - 280, BLUE, BLUE_DARK, "video_ad", "看广告升级")]
+    notice = node("PlayToUnlock", rect((0, 1), pivot=(0, 1), pos=(right_x, top - 130), size=(450, 278)),
+                  [rounded("#FFF4D6", 40), outline("#FFC83D", 4)],
+                  [node("Icon", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -24), size=(110, 110)), [icon("lock", "#C98A00")]),
+                   label("Caption", rect((0, 0), (1, 0), (0.5, 0), (0, 30), (-40, 110)), play_caption, 44, "#8A5A00",
+                         ink=None, drop=False, best_fit=26)],
+                  active=False, comment="shown instead of buttons for a skin won by playing")
+
+    # The grid: a masked viewport one page wide; the contents node moves by 255 units a page.
+    view_h = 270
+    grid_top = top - 460
+    outline_size = (card_size[0] + 8, card_size[1] + 8)
+    outline_node = node("Outline", rect(size=outline_size), [
+        {"type": "Image", "color": SELECT, "imageType": "Rounded", "cornerRadius": 13, "ringWidth": 3.2,
+         "raycastTarget": False}], comment="selection frame; moved onto the selected card")
+    grid = node("Grid", rect(size=(255, 255), pos=(0, 90)), [], [outline_node],
+                comment="the cards; local x selects the page (0, -255, -510, ...)")
+    viewport = node("Viewport", rect((0.5, 1), pivot=(0.5, 1), pos=(0, grid_top), size=(255, view_h)),
+                    [{"type": "RectMask"}], [grid], scale=[GRID_SCALE, GRID_SCALE, 1],
+                    comment="one page of cards; the neighbours are cut off and catch no taps")
+    view_px = view_h * GRID_SCALE
+    arrow_y = grid_top - view_px / 2
+
+    def arrow_button(bname, anchor_x, x, icon_name):
+        return node(bname, rect((anchor_x, 1), pivot=(0.5, 0.5), pos=(x, arrow_y), size=(92, 92)),
+                    [rounded("#FFFFFFF2", 46, hit=True), outline(SHOP_INK, 4), shadow("#1B243855", (0, -5), 4),
+                     button_comp()],
+                    [node("Icon", rect(size=(56, 56)), [icon(icon_name, SHOP_INK)])])
+
+    dots = [node("Dot%d" % i, rect((0.5, 1), pivot=(0.5, 0.5), pos=((i - (pages - 1) / 2) * 44, grid_top - view_px - 36),
+                                   size=(24, 24)), [rounded(SHOP_INK, 12)]) for i in range(pages)]
+    coin_pill = node("Coins", rect((0, 1), pivot=(0.5, 0.5), pos=(160, 0), size=(250, 84)),
+                     [rounded(SHOP_INK, 42), outline(WHITE, 5)],
+                     [node("Icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(10, 0), size=(100, 100)), [icon("coin")]),
+                      label("CoinText", rect((0, 0), (1, 1), (0.5, 0.5), (36, 0), (-100, 0)), "0", 48, WHITE,
+                            ink=None, drop=False, best_fit=28)])
+    panel = node("Panel", rect(size=(1000, 1740), pos=(0, -26)),
+                 [rounded(PANEL_BG, 56, hit=True), shadow("#10182899", (0, -16), 30)],
+                 [preview, status] + buttons + [notice, viewport,
+                  arrow_button("PageBack", 0, 46, "arrow_left"), arrow_button("PageForward", 1, -46, "arrow_right")]
+                 + dots + [
+                     node("Ribbon", rect((0.5, 1), pivot=(0.5, 0.5), pos=(0, 0), size=(440, 118)),
+                          [rounded(ORANGE, 59), outline(WHITE, 6), shadow(ORANGE_DARK, (0, -10))],
+                          [label("Title", stretch((40, 0)), title, 62, WHITE, ink=ORANGE_DARK, ink_width=4, drop=False,
+                                 best_fit=36)]),
+                     coin_pill,
+                     close_button("CloseButton", rect((1, 1), pivot=(0.5, 0.5), pos=(-26, -26), size=(104, 104)))])
+    return node(name, stretch(), [], [panel], active=False, scale=[0, 0, 0])
+
+
+def shop_canvas():
+    root = node("ShopCanvas", stretch(),
+                [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0, "sortOrder": 20,
+                  "topInset": 90, "bottomInset": 60},
+                 {"type": "CanvasGroup"}, {"type": "UIRaycaster"}],
+                [node("Contents", stretch(full=True), [],
+                      [node("Backdrop", stretch(full=True), [solid("#0E162800", hit=True)],
+                            comment="darkens the room while a shop is open and keeps taps off it"),
+                       shop_panel("CharacterShop", "角色商店", (3, 2), 3, (78, 120), "击败首领获得"),
+                       shop_panel("WeaponShop", "武器商店", (3, 3), 5, (78, 78), "通关奖励获得"),
+                       node("Slider", rect(size=(0, 0)),
+                            [{"type": "Slider", "value": 0, "minValue": 0, "maxValue": 2.25, "interactable": False,
+                              "transition": "None"}],
+                            comment="page position of the open shop: 0 is the first page")],
+                      active=False)])
+    return {"root": root}
+
+
+def shop_component():
+    """The SkinShop component of the game scene: it binds the shop canvas and the lobby's buttons."""
+    c = "ShopCanvas/Contents/"
+    ch = c + "CharacterShop/Panel/"
+    wp = c + "WeaponShop/Panel/"
+    return {
+        "type": "SkinShop",
+        "shopAlphaValue": 0.82,
+        "upgradeParticles": ref(wp + "Preview/UpgradeSparkles"),
+        "particleBlocker": ref("InGameCanvas/ParticleBlocker"),
+        "background": ref(c + "Backdrop"),
+        "boughtMaterial": "materials/weaponMaterial",
+        "notBoughtMaterial": "materials/shopNotBought",
+        "characterCardPrefab": "ui/shop_character_card",
+        "weaponCardPrefab": "ui/shop_weapon_card",
+        "contents": ref(c[:-1]),
+        "inGameUI": ref("InGameCanvas"),
+        "purchaseWeaponCoins": ref(wp + "PurchaseCoins"),
+        "purchaseWeaponAD": ref(wp + "PurchaseAD"),
+        "upgradeWeaponCoins": ref(wp + "UpgradeCoins"),
+        "upgradeWeaponAD": ref(wp + "UpgradeAD"),
+        "purchaseCharacterCoins": ref(ch + "PurchaseCoins"),
+        "purchaseCharacterAD": ref(ch + "PurchaseAD"),
+        "characterOpenButton": ref("InGameCanvas/Content/Lobby/ShopButtons/CharacterShopButton"),
+        "weaponOpenButton": ref("InGameCanvas/Content/Lobby/ShopButtons/WeaponShopButton"),
+        "playToUnlockCharacter": ref(ch + "PlayToUnlock"),
+        "playToUnlockWeapon": ref(wp + "PlayToUnlock"),
+        "randomCharacterSymbol": ref(ch + "Preview/RandomSymbol"),
+        "randomWeaponSymbol": ref(wp + "Preview/RandomSymbol"),
+        "purchaseStatusCharacter": ref(ch + "StatusPanel/Status"),
+        "purchaseStatusWeapon": ref(wp + "StatusPanel/Status"),
+        "coinText": ref(wp + "Coins/CoinText"),
+        "lobbyCoinText": ref("InGameCanvas/Content/Lobby/Coins/CoinText"),
+        "largeCharacterHolder": ref(ch + "Preview/LargeHolder"),
+        "largeWeaponHolder": ref(wp + "Preview/LargeHolder"),
+        "characterShop": ref(c + "CharacterShop"),
+        "weaponShop": ref(c + "WeaponShop"),
+        "characterContents": ref(ch + "Viewport/Grid"),
+        "weaponContents": ref(wp + "Viewport/Grid"),
+        "characterOutline": ref(ch + "Viewport/Grid/Outline"),
+        "weaponOutline": ref(wp + "Viewport/Grid/Outline"),
+        "contentSlider": ref(c + "Slider"),
+        "charPlayToUnlock": ref(ch + "PlayToUnlock/Caption"),
+        "closeButtons": [ref(ch + "CloseButton"), ref(wp + "CloseButton")],
+        "pageBackButtons": [ref(ch + "PageBack"), ref(wp + "PageBack")],
+        "pageForwardButtons": [ref(ch + "PageForward"), ref(wp + "PageForward")],
+        "characterPageDots": [ref(ch + "Dot%d" % i) for i in range(3)],
+        "weaponPageDots": [ref(wp + "Dot%d" % i) for i in range(5)],
+    }
+
+
+def write_shop_scene_object(scene_path):
+    """Puts the shop's two objects into the game scene (replacing earlier versions of them)."""
+    with open(scene_path, encoding="utf-8") as f:
+        scene = json.load(f)
+    objs = [o for o in scene["objects"] if o.get("name") not in ("ShopCanvas", "Shop")]
+    at = next((i for i, o in enumerate(objs) if o.get("name") == "InGameCanvas"), len(objs) - 1) + 1
+    objs[at:at] = [{"name": "ShopCanvas", "template": "ui/shop_canvas"},
+                   {"name": "Shop", "components": [shop_component()]}]
+    scene["objects"] = objs
+    with open(scene_path, "w", encoding="utf-8") as f:
+        f.write(json.dumps(scene, ensure_ascii=False, indent=1) + "\n")
+    print("wrote", os.path.normpath(scene_path))
+
+
 # ----- a stand-in room for the preview tool (not game content) -----
 def backdrop():
     """A flat picture of a furnished room, busy and bright where the HUD's labels sit, so the
@@ -493,6 +715,12 @@ def write(data, path):
 def main():
     write(canvas(), sys.argv[1] if len(sys.argv) > 1 else OUT)
     write(backdrop(), os.path.join(HERE, "backdrop.json"))
+    if len(sys.argv) <= 1:
+        ui_dir = os.path.dirname(OUT)
+        write(shop_canvas(), os.path.join(ui_dir, "shop_canvas.json"))
+        write(character_card(), os.path.join(ui_dir, "shop_character_card.json"))
+        write(weapon_card(), os.path.join(ui_dir, "shop_weapon_card.json"))
+        write_shop_scene_object(os.path.join(HERE, "..", "..", "assets", "scenes", "game.json"))
 
 
 if __name__ == "__main__":
