@@ -7,6 +7,7 @@
 #include "engine/core/Trace.h"
 #include "game/core/GameLogic.h"
 #include "game/core/S.h"
+#include "game/shop/SkinShop.h"
 #include "game/shop/WeaponInfo.h"
 #include "game/throwing/Player.h"
 #include "game/ui/InGameUI.h"
@@ -95,9 +96,13 @@ void GameLogic::payForSkin(int price) {
     Serialize();
 }
 
-// The shop (its coin label and unlock effect) is reached through the registry once it exists.
-void GameLogic::updateShopCoinText() {}
-void GameLogic::playShopUpgrade() {}
+// The shop's coin labels and its unlock effect, through the registry.
+void GameLogic::updateShopCoinText() {
+    if (SkinShop* shop = S::SkinShop()) shop->UpdateCoinText();
+}
+void GameLogic::playShopUpgrade() {
+    if (SkinShop* shop = S::SkinShop()) shop->PlayUpgrade();
+}
 
 // ----- rewards -----
 

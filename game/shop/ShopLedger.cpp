@@ -35,41 +35,23 @@ const OwnedWeapon* OwnedWeaponEntry(WeaponKey key) {
     return nullptr;
 }
 
-// ---- interim: until the ledger's operations land, the same steps on the loaded record ----
-int CharacterPrice() { return logic() ? logic()->BaseCharacterPrice + 1000 * logic()->saveData.charactersPurchasedByCoins : 0; }
-int WeaponPrice() { return logic() ? logic()->BaseWeaponPrice + 75 * logic()->saveData.weaponsPurchasedByCoins : 0; }
-WeaponKey SkinFillTarget() { return logic() ? logic()->SkinFillKey() : WeaponKey::Nokia; }
+int CharacterPrice() { return logic() ? logic()->CharacterPrice() : 0; }
+int WeaponPrice() { return logic() ? logic()->WeaponPrice() : 0; }
+WeaponKey SkinFillTarget() { return logic() ? logic()->SkinFillRewardKey() : WeaponKey::Nokia; }
 
 void AddCharacterSkin(CharacterKey key, int price) {
-    GameLogic* g = logic();
-    if (!g) return;
-    g->saveData.charactersPurchasedByCoins += 1;
-    g->saveData.ownedCharacters.push_back(key);
-    g->saveData.coins -= price;
-    g->Serialize();
+    if (GameLogic* g = logic()) g->AddCharacterSkin(key, price);
 }
 void AddWeaponSkin(WeaponKey key, int price) {
-    GameLogic* g = logic();
-    if (!g) return;
-    g->saveData.ownedWeapons.push_back(OwnedWeapon{key, 0});
-    if (price > 0) g->saveData.weaponsPurchasedByCoins += 1;
-    g->saveData.coins -= price;
-    g->Serialize();
+    if (GameLogic* g = logic()) g->AddWeaponSkin(key, price);
 }
 void AddWeaponUpgrade(WeaponKey key, int price) {
-    GameLogic* g = logic();
-    if (!g) return;
-    for (OwnedWeapon& w : g->saveData.ownedWeapons)
-        if (w.key == key) w.tier += 1;
-    if (price > 0) g->saveData.weaponsPurchasedByCoins += 1;
-    g->saveData.coins -= price;
-    g->Serialize();
+    if (GameLogic* g = logic()) g->AddWeaponUpgrade(key, price);
 }
-static bool granted = false;
-eng::Sequence ShowRewardedAd() {
-    granted = false;
-    co_return;
-}
-bool RewardGranted() { return granted; }
+
+// Until the game's advertisement layer is in the scene no rewarded advertisement is available:
+// a request ends at once and pays nothing.
+eng::Sequence ShowRewardedAd() { co_return; }
+bool RewardGranted() { return false; }
 
 }  // namespace ShopLedger

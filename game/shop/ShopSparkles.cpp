@@ -2,19 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Object.h"
+
+namespace {
+// The sparks' scatter is a look only: it comes from a generator of its own, so showing an effect
+// never shifts the engine's random sequence that a seeded run of the game depends on.
+float scatter(float lo, float hi) {
+    static std::minstd_rand generator(20261226u);
+    return std::uniform_real_distribution<float>(lo, hi)(generator);
+}
+}  // namespace
 
 void ShopSparkles::Play() {
     sparks.clear();
     for (int i = 0; i < count; ++i) {
         Spark s;
-        s.angle = (float(i) + eng::Random::Range(0.0f, 0.8f)) / float(std::max(1, count)) * 6.2831853f;
-        s.speed = eng::Random::Range(0.55f, 1.0f);
-        s.size = eng::Random::Range(0.6f, 1.25f);
-        s.spin = eng::Random::Range(-2.0f, 2.0f);
+        s.angle = (float(i) + scatter(0.0f, 0.8f)) / float(std::max(1, count)) * 6.2831853f;
+        s.speed = scatter(0.55f, 1.0f);
+        s.size = scatter(0.6f, 1.25f);
+        s.spin = scatter(-2.0f, 2.0f);
         s.second = (i % 3) == 0;
         sparks.push_back(s);
     }

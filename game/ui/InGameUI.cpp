@@ -142,7 +142,24 @@ eng::Sequence InGameUI::begin() {
     else show(ratingsPopup, false);
     eng::Trace::Event("screen", {{"name", "lobby"}, {"state", "open"}});
 
+    togglesPending = true;
+    togglesDue = eng::Time::time + 1.0;
     co_await eng::Seconds(1.0f);
+    readyToggles();
+}
+
+void InGameUI::OnEnable() {
+    screenPressed = false;
+    if (togglesPending) Start(finishToggleStep());
+}
+
+eng::Sequence InGameUI::finishToggleStep() {
+    if (eng::Time::time < togglesDue) co_await eng::Seconds(float(togglesDue - eng::Time::time));
+    if (togglesPending) readyToggles();
+}
+
+void InGameUI::readyToggles() {
+    togglesPending = false;
     GameLogic* g = S::GameLogic();
     if (hapticToggle) {
         hapticToggle->interactable = true;

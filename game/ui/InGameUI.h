@@ -67,7 +67,7 @@ public:
     static void Reflect(eng::Fields<InGameUI>& f);
 
     void OnCreate() override;
-    void OnEnable() override { screenPressed = false; }
+    void OnEnable() override;
     void OnUpdate() override;
 
     // ----- operations -----
@@ -100,6 +100,10 @@ public:
 
 private:
     eng::Sequence begin();
+    // The lobby's settings switches become usable a second after the lobby set-up; when the
+    // canvas is hidden in that second (a shop opened over it), showing it again finishes the step.
+    eng::Sequence finishToggleStep();
+    void readyToggles();
     void updateLevelIndexes();
     void activateTutorial();
     void displayObjectsLeftCount(int number);
@@ -117,4 +121,6 @@ private:
     bool shopDeactivated = false;
     bool lobbyDeactivated = false;
     int hitCount = 0;  // hits of the last UI hit test
+    bool togglesPending = false;
+    double togglesDue = 0.0;
 };

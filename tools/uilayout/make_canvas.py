@@ -401,38 +401,13 @@ def canvas():
     blocker = {"name": "ParticleBlocker", "layer": UI_LAYER,
                "comment": "trigger collider the character-skin particles use as a blocker",
                "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, 1, 1]}]}
-    # Everything the level end fades out and hides sits in Content, the canvas group; the darkener
-    # stays outside it, so that the darkening after the fade-out shows.
-    content_children = [hud_node, lobby(), tutorial(), debug_hotspot, debug_menu(), settings_popup(),
-                        ratings_popup()]
-    content = {"name": "Content", "layer": UI_LAYER,
-               "comment": "the canvas group the level end fades out and hides; a plain node, so the "
-                          "pieces keep the canvas's frame",
-               "components": [{"type": "CanvasGroup"}], "children": content_children}
-    moved = {c["name"] for c in content_children}
-    prefix_refs(ui, moved, "Content/")
-    ui["canvasGroup"] = ref("Content")
     root = node("InGameCanvas", stretch(),
                 [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0, "sortOrder": 10,
                   "topInset": 90, "bottomInset": 60},
-                 {"type": "UIRaycaster"}, ui],
-                [content, darkener, blocker])
-    for c in content_children:
-        prefix_refs(c, moved, "Content/")
+                 {"type": "CanvasGroup"}, {"type": "UIRaycaster"}, ui],
+                [hud_node, lobby(), tutorial(), debug_hotspot, debug_menu(), settings_popup(), ratings_popup(),
+                 darkener, blocker])
     return {"root": root}
-
-
-def prefix_refs(data, names, prefix):
-    """Points references from the template's root into the nodes moved under `prefix`."""
-    if isinstance(data, dict):
-        for k, v in data.items():
-            if k == "ref" and isinstance(v, str) and v.split("/")[0] in names:
-                data[k] = prefix + v
-            else:
-                prefix_refs(v, names, prefix)
-    elif isinstance(data, list):
-        for v in data:
-            prefix_refs(v, names, prefix)
 
 
 # ----- the shop (character and weapon shop over the lobby) -----
@@ -554,11 +529,6 @@ def shop_panel(name, title, cols_rows, pages, card_size, play_caption):
 
     dots = [node("Dot%d" % i, rect((0.5, 1), pivot=(0.5, 0.5), pos=((i - (pages - 1) / 2) * 44, grid_top - view_px - 36),
                                    size=(24, 24)), [rounded(SHOP_INK, 12)]) for i in range(pages)]
-    coin_pill = node("Coins", rect((0, 1), pivot=(0.5, 0.5), pos=(160, 0), size=(250, 84)),
-                     [rounded(SHOP_INK, 42), outline(WHITE, 5)],
-                     [node("Icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(10, 0), size=(100, 100)), [icon("coin")]),
-                      label("CoinText", rect((0, 0), (1, 1), (0.5, 0.5), (36, 0), (-100, 0)), "0", 48, WHITE,
-                            ink=None, drop=False, best_fit=28)])
     panel = node("Panel", rect(size=(1000, 1740), pos=(0, -26)),
                  [rounded(PANEL_BG, 56, hit=True), shadow("#10182899", (0, -16), 30)],
                  [preview, status] + buttons + [notice, viewport,
@@ -568,9 +538,17 @@ def shop_panel(name, title, cols_rows, pages, card_size, play_caption):
                           [rounded(ORANGE, 59), outline(WHITE, 6), shadow(ORANGE_DARK, (0, -10))],
                           [label("Title", stretch((40, 0)), title, 62, WHITE, ink=ORANGE_DARK, ink_width=4, drop=False,
                                  best_fit=36)]),
-                     coin_pill,
                      close_button("CloseButton", rect((1, 1), pivot=(0.5, 0.5), pos=(-26, -26), size=(104, 104)))])
     return node(name, stretch(), [], [panel], active=False, scale=[0, 0, 0])
+
+
+def shop_coins():
+    """The coin count over both panels, on the top-left corner of the panel."""
+    return node("Coins", rect((0.5, 1), pivot=(0.5, 0.5), pos=(-340, -26 - 10), size=(250, 84)),
+                     [rounded(SHOP_INK, 42), outline(WHITE, 5)],
+                     [node("Icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(10, 0), size=(100, 100)), [icon("coin")]),
+                      label("CoinText", rect((0, 0), (1, 1), (0.5, 0.5), (36, 0), (-100, 0)), "0", 48, WHITE,
+                            ink=None, drop=False, best_fit=28)])
 
 
 def shop_canvas():
@@ -583,6 +561,7 @@ def shop_canvas():
                             comment="darkens the room while a shop is open and keeps taps off it"),
                        shop_panel("CharacterShop", "角色商店", (3, 2), 3, (78, 120), "击败首领获得"),
                        shop_panel("WeaponShop", "武器商店", (3, 3), 5, (78, 78), "通关奖励获得"),
+                       shop_coins(),
                        node("Slider", rect(size=(0, 0)),
                             [{"type": "Slider", "value": 0, "minValue": 0, "maxValue": 2.25, "interactable": False,
                               "transition": "None"}],
@@ -622,7 +601,7 @@ def shop_component():
         "randomWeaponSymbol": ref(wp + "Preview/RandomSymbol"),
         "purchaseStatusCharacter": ref(ch + "StatusPanel/Status"),
         "purchaseStatusWeapon": ref(wp + "StatusPanel/Status"),
-        "coinText": ref(wp + "Coins/CoinText"),
+        "coinText": ref(c + "Coins/CoinText"),
         "lobbyCoinText": ref("InGameCanvas/Content/Lobby/Coins/CoinText"),
         "largeCharacterHolder": ref(ch + "Preview/LargeHolder"),
         "largeWeaponHolder": ref(wp + "Preview/LargeHolder"),

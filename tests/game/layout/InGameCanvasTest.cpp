@@ -381,8 +381,9 @@ TEST_F(CanvasFixture, ButtonsTakeTouchesAndDecorationsLetThemThrough) {
     level(11);
     ASSERT_NE(ui, nullptr);
     Scene& s = engine->GetScene();
-    // The shop buttons are authored hidden until the shop exists; check where they will be.
-    find("Lobby/ShopButtons")->SetActive(true);
+    // The shop buttons are authored hidden; the shop shows them from level 2 on. Check where they are.
+    for (const char* b : {"Lobby/ShopButtons/CharacterShopButton", "Lobby/ShopButtons/WeaponShopButton"})
+        find(b)->SetActive(true);
     std::vector<Object*> lobbyButtons = {ui->settingsButton, find("Lobby/ShopButtons/CharacterShopButton"),
                                          find("Lobby/ShopButtons/WeaponShopButton")};
     for (Object* b : lobbyButtons) {
@@ -426,7 +427,8 @@ TEST_F(CanvasFixture, LobbyElementsStayApartOnBothPhoneShapes) {
                                          &ui->currentLevelText->object(), &ui->progressBar->object()};
         for (Image* img : ui->levelIndicatorImages) elements.push_back(&img->object());
         elements.push_back(&ui->cameraSlider->object());
-        find("Lobby/ShopButtons")->SetActive(true);
+        for (const char* b : {"Lobby/ShopButtons/CharacterShopButton", "Lobby/ShopButtons/WeaponShopButton"})
+            find(b)->SetActive(true);
         elements.push_back(find("Lobby/ShopButtons/CharacterShopButton"));
         elements.push_back(find("Lobby/ShopButtons/WeaponShopButton"));
         expectApartAndInside(elements, safeArea(), what);
