@@ -1,6 +1,7 @@
 #include "game/debug/AutoPlay.h"
 
 #include "game/debug/AutoPlayPeople.h"
+#include "game/debug/AutoPlayShop.h"
 
 #include <memory>
 #include <vector>
@@ -46,6 +47,7 @@ void AutoPlay::sweep(glm::vec2 screen) {
 }
 
 void AutoPlay::OnUpdate() {
+    if (script && AutoPlayShop::Step(*script)) return;
     if (eng::Time::unscaledTime < nextTap) return;
     nextTap = eng::Time::unscaledTime + interval;
     if (AutoPlayAds::Step(scene(), script, eng::Time::unscaledTime)) return;

@@ -49,9 +49,18 @@ void AddWeaponUpgrade(WeaponKey key, int price) {
     if (GameLogic* g = logic()) g->AddWeaponUpgrade(key, price);
 }
 
+namespace {
+RewardedAdSource& source() {
+    static RewardedAdSource s;
+    return s;
+}
 // Until the game's advertisement layer is in the scene no rewarded advertisement is available:
 // a request ends at once and pays nothing.
-eng::Sequence ShowRewardedAd() { co_return; }
-bool RewardGranted() { return false; }
+eng::Sequence noAdvertisement() { co_return; }
+}  // namespace
+
+eng::Sequence ShowRewardedAd() { return source().show ? source().show() : noAdvertisement(); }
+bool RewardGranted() { return source().granted ? source().granted() : false; }
+void SetRewardedAdSource(RewardedAdSource s) { source() = std::move(s); }
 
 }  // namespace ShopLedger

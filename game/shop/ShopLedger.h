@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/sequence/Sequence.h"
@@ -25,4 +26,11 @@ void AddWeaponUpgrade(WeaponKey key, int price);
 // advertisement just requested paid out.
 eng::Sequence ShowRewardedAd();
 bool RewardGranted();
+
+// Where rewarded advertisements come from; empty functions restore the game's own.
+struct RewardedAdSource {
+    std::function<eng::Sequence()> show;
+    std::function<bool()> granted;
+};
+void SetRewardedAdSource(RewardedAdSource source);
 }  // namespace ShopLedger
