@@ -4,6 +4,7 @@
 
 #include "game/core/GameLogic.h"
 #include "game/core/S.h"
+#include "game/services/Ads.h"
 
 namespace ShopLedger {
 
@@ -54,13 +55,18 @@ RewardedAdSource& source() {
     static RewardedAdSource s;
     return s;
 }
-// Until the game's advertisement layer is in the scene no rewarded advertisement is available:
-// a request ends at once and pays nothing.
-eng::Sequence noAdvertisement() { co_return; }
+// The shop's last request through the guarded rewarded request of Ads: its own outcome, so an
+// earlier advertisement's reward never pays for this one.
+RewardedAdResult lastRequest;
 }  // namespace
 
-eng::Sequence ShowRewardedAd() { return source().show ? source().show() : noAdvertisement(); }
-bool RewardGranted() { return source().granted ? source().granted() : false; }
+eng::Sequence ShowRewardedAd() {
+    if (source().show) return source().show();
+    lastRequest = RewardedAdResult{};
+    return Ads::ShowRewardedAd(&lastRequest);
+}
+bool RewardGranted() { return source().granted ? source().granted() : lastRequest.Rewarded(); }
+bool AdvertisementPlaying() { return !source().show && Ads::RewardedAdBusy(); }
 void SetRewardedAdSource(RewardedAdSource s) { source() = std::move(s); }
 
 }  // namespace ShopLedger

@@ -26,6 +26,8 @@ void AddWeaponUpgrade(WeaponKey key, int price);
 // advertisement just requested paid out.
 eng::Sequence ShowRewardedAd();
 bool RewardGranted();
+// A rewarded advertisement is playing (its buttons stay dead meanwhile).
+bool AdvertisementPlaying();
 
 // Where rewarded advertisements come from; empty functions restore the game's own.
 struct RewardedAdSource {

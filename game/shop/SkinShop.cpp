@@ -156,9 +156,12 @@ void SkinShop::OnDestroy() {}
 
 void SkinShop::OnUpdate() {
     // The purchase controls are dead while a purchase of their shop runs.
-    for (eng::Object* o : {purchaseCharacterCoins, purchaseCharacterAD}) setInteractable(o, !characterBusy);
-    for (eng::Object* o : {purchaseWeaponCoins, purchaseWeaponAD, upgradeWeaponCoins, upgradeWeaponAD})
-        setInteractable(o, !weaponBusy);
+    // So are the advertisement buttons while any rewarded advertisement plays.
+    const bool adPlaying = ShopLedger::AdvertisementPlaying();
+    setInteractable(purchaseCharacterCoins, !characterBusy);
+    setInteractable(purchaseCharacterAD, !characterBusy && !adPlaying);
+    for (eng::Object* o : {purchaseWeaponCoins, upgradeWeaponCoins}) setInteractable(o, !weaponBusy);
+    for (eng::Object* o : {purchaseWeaponAD, upgradeWeaponAD}) setInteractable(o, !weaponBusy && !adPlaying);
 }
 
 const char* SkinShop::kind() const { return openedShop == characterShop ? "character" : "weapon"; }
