@@ -160,6 +160,7 @@ eng::Sequence InGameUI::finishToggleStep() {
 
 void InGameUI::readyToggles() {
     togglesPending = false;
+    eng::Trace::Event("screen", {{"name", "lobby"}, {"state", "ready"}});
     GameLogic* g = S::GameLogic();
     if (hapticToggle) {
         hapticToggle->interactable = true;

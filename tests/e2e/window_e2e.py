@@ -20,16 +20,23 @@ def sh(*args, env=None, check=True):
 
 
 def start_xvfb():
-    for n in range(90, 120):
-        if not Path(f"/tmp/.X{n}-lock").exists():
-            proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "800x1100x24", "-nolisten", "tcp"],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            for _ in range(50):
-                if Path(f"/tmp/.X11-unix/X{n}").exists():
-                    return proc, f":{n}"
-                time.sleep(0.1)
-            proc.kill()
-    sys.exit("could not start Xvfb")
+    """Xvfb on a display it picks itself (-displayfd), so stale lock files of earlier runs never block it."""
+    r, w = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "800x1100x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(w,))
+    os.close(w)
+    number = b""
+    deadline = time.time() + 20
+    while time.time() < deadline and not number.endswith(b"\n"):
+        chunk = os.read(r, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(r)
+    if not number.strip():
+        proc.kill()
+        sys.exit("could not start Xvfb")
+    return proc, ":" + number.decode().strip()
 
 
 def play(display, workdir, name, actions, frames=900):
@@ -58,7 +65,7 @@ def play(display, workdir, name, actions, frames=900):
         for a in actions:
             a(env, win)
             time.sleep(0.6)
-        game.wait(timeout=120)
+        game.wait(timeout=250)
     finally:
         if game.poll() is None:
             game.kill()

@@ -591,3 +591,35 @@ TEST_F(ShopFixture, TheLobbySwitchStepRunsWhenTheCanvasWasHiddenByAShop) {
     EXPECT_TRUE(ui->hapticToggle->interactable);
 }
 }  // namespace
+
+namespace {
+// The game's own rewarded request (the offline panel of development builds pays once watched):
+// one grant for the advertisement, and the buttons stay dead while it plays.
+TEST_F(ShopFixture, TheAdvertisementUnlockGoesThroughTheGuardedRewardedRequest) {
+    start(0);
+    run(1.2f);
+    openCharacters();
+    shop->SetupCharacterPurchase(characterCard(CharacterKey::Thor));
+    tapObject(shop->purchaseCharacterAD);
+    Object* panel = nullptr;
+    for (int i = 0; i < 120 && !(panel && panel->ActiveInHierarchy()); ++i) {
+        frames(1);
+        panel = engine->GetScene().FindObject("DebugInterstitial");
+    }
+    ASSERT_TRUE(panel && panel->ActiveInHierarchy()) << "the advertisement panel opens";
+    EXPECT_FALSE(shop->purchaseCharacterAD->Get<Button>()->interactable);
+    shop->PurchaseCharacter(true);  // a second press while it plays
+    Object* close = panel->Find("Panel/HideButton");
+    ASSERT_NE(close, nullptr);
+    for (int i = 0; i < 60 * 9 && !close->Get<Button>()->IsInteractable(); ++i) frames(1);
+    tap(centreOf(close));
+    settle();
+    const auto purchases = named("purchase");
+    ASSERT_EQ(purchases.size(), 1u);
+    EXPECT_EQ(purchases[0]["by"], "ad");
+    EXPECT_EQ(purchases[0]["price"], 0);
+    EXPECT_EQ(logic->Coins(), 0);
+    EXPECT_EQ(logic->CharacterPrice(), 4000) << "an advertisement unlock still raises the character price";
+    EXPECT_EQ(fileSave().ownedCharacters.size(), 2u);
+}
+}  // namespace
