@@ -529,7 +529,7 @@ def shop_panel(name, title, cols_rows, pages, card_size, play_caption):
 
     dots = [node("Dot%d" % i, rect((0.5, 1), pivot=(0.5, 0.5), pos=((i - (pages - 1) / 2) * 44, grid_top - view_px - 36),
                                    size=(24, 24)), [rounded(SHOP_INK, 12)]) for i in range(pages)]
-    panel = node("Panel", rect(size=(1000, 1740), pos=(0, -26)),
+    panel = node("Panel", rect(size=(1000, 1630), pos=(0, 29)),
                  [rounded(PANEL_BG, 56, hit=True), shadow("#10182899", (0, -16), 30)],
                  [preview, status] + buttons + [notice, viewport,
                   arrow_button("PageBack", 0, 46, "arrow_left"), arrow_button("PageForward", 1, -46, "arrow_right")]
@@ -544,7 +544,7 @@ def shop_panel(name, title, cols_rows, pages, card_size, play_caption):
 
 def shop_coins():
     """The coin count over both panels, on the top-left corner of the panel."""
-    return node("Coins", rect((0.5, 1), pivot=(0.5, 0.5), pos=(-340, -26 - 10), size=(250, 84)),
+    return node("Coins", rect((0.5, 1), pivot=(0.5, 0.5), pos=(-330, -118), size=(250, 84)),
                      [rounded(SHOP_INK, 42), outline(WHITE, 5)],
                      [node("Icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(10, 0), size=(100, 100)), [icon("coin")]),
                       label("CoinText", rect((0, 0), (1, 1), (0.5, 0.5), (36, 0), (-100, 0)), "0", 48, WHITE,
