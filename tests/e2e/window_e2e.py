@@ -61,7 +61,14 @@ def play(display, workdir, name, actions, frames=900):
         if not win:
             out, err = game.communicate(timeout=30) if game.poll() is not None else ("", "")
             sys.exit(f"{name}: no game window appeared ({game.returncode}): {err[-2000:]}")
-        time.sleep(2.5)  # the lobby fades in
+        # The lobby is ready (faded in, its switches live) before the first action; a loaded
+        # machine may take much longer than the fade's second to get there.
+        deadline = time.time() + 120
+        while time.time() < deadline and game.poll() is None:
+            if trace.exists() and '"ready"' in trace.read_text():
+                break
+            time.sleep(0.3)
+        time.sleep(1.5)
         for a in actions:
             a(env, win)
             time.sleep(0.6)
