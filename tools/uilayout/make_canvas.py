@@ -401,13 +401,38 @@ def canvas():
     blocker = {"name": "ParticleBlocker", "layer": UI_LAYER,
                "comment": "trigger collider the character-skin particles use as a blocker",
                "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, 1, 1]}]}
+    # Everything the level end fades out and hides sits in Content, the canvas group; the darkener
+    # stays outside it, so that the darkening after the fade-out shows.
+    content_children = [hud_node, lobby(), tutorial(), debug_hotspot, debug_menu(), settings_popup(),
+                        ratings_popup()]
+    content = {"name": "Content", "layer": UI_LAYER,
+               "comment": "the canvas group the level end fades out and hides; a plain node, so the "
+                          "pieces keep the canvas's frame",
+               "components": [{"type": "CanvasGroup"}], "children": content_children}
+    moved = {c["name"] for c in content_children}
+    prefix_refs(ui, moved, "Content/")
+    ui["canvasGroup"] = ref("Content")
     root = node("InGameCanvas", stretch(),
                 [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0, "sortOrder": 10,
                   "topInset": 90, "bottomInset": 60},
-                 {"type": "CanvasGroup"}, {"type": "UIRaycaster"}, ui],
-                [hud_node, lobby(), tutorial(), debug_hotspot, debug_menu(), settings_popup(), ratings_popup(),
-                 darkener, blocker])
+                 {"type": "UIRaycaster"}, ui],
+                [content, darkener, blocker])
+    for c in content_children:
+        prefix_refs(c, moved, "Content/")
     return {"root": root}
+
+
+def prefix_refs(data, names, prefix):
+    """Points references from the template's root into the nodes moved under `prefix`."""
+    if isinstance(data, dict):
+        for k, v in data.items():
+            if k == "ref" and isinstance(v, str) and v.split("/")[0] in names:
+                data[k] = prefix + v
+            else:
+                prefix_refs(v, names, prefix)
+    elif isinstance(data, list):
+        for v in data:
+            prefix_refs(v, names, prefix)
 
 
 # ----- the shop (character and weapon shop over the lobby) -----
