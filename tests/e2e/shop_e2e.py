@@ -78,7 +78,7 @@ def main():
             env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
             env.pop("SDL_VIDEODRIVER", None)
             trace = d / "shop.jsonl"
-            game = subprocess.Popen([GAME, "--seed", "3", "--size", f"{W}x{H}", "--frames", "100000", "--trace",
+            game = subprocess.Popen([GAME, "--seed", "3", "--consent", "no", "--size", f"{W}x{H}", "--frames", "100000", "--trace",
                                      str(trace), "--data-dir", str(data)],
                                     env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
             try:

@@ -27,6 +27,7 @@
 #include "game/core/SaveFile.h"
 #include "game/ui/InGameUI.h"
 #include "engine/ui/Toggle.h"
+#include "game/services/quarrow/ConsentWindow.h"
 #include "game/shop/CharacterCard.h"
 #include "game/shop/ShopLedger.h"
 #include "game/shop/ShopPicks.h"
@@ -70,10 +71,13 @@ struct ShopFixture : ::testing::Test {
         std::filesystem::remove_all(dataDir);
         SetDataFolderOverride(dataDir);
         Random::Seed(7);
+        // Nobody is asked the privacy question here: it is answered at once, no.
+        ConsentWindow::automaticAnswer = false;
     }
     void TearDown() override {
         ShopLedger::SetRewardedAdSource({});
         engine.reset();
+        ConsentWindow::automaticAnswer.reset();
         Trace::SetListener(nullptr, nullptr);
         events = nullptr;
         PhysicsWorld::SetCurrent(nullptr);
