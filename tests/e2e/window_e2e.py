@@ -72,7 +72,18 @@ def play(display, workdir, name, actions, frames=900):
         for a in actions:
             a(env, win)
             time.sleep(0.6)
-        game.wait(timeout=250)
+        # Let the game answer the last action (a slow machine needs longer), then close the window
+        # as a player would, rather than waiting for the whole frame budget.
+        quiet_since, size = time.time(), -1
+        deadline = time.time() + 60
+        while time.time() < deadline and game.poll() is None and time.time() - quiet_since < 4:
+            now = trace.stat().st_size if trace.exists() else 0
+            if now != size:
+                size, quiet_since = now, time.time()
+            time.sleep(0.3)
+        if game.poll() is None:
+            game.terminate()
+        game.wait(timeout=120)
     finally:
         if game.poll() is None:
             game.kill()
