@@ -6,9 +6,10 @@
 namespace eng {
 
 namespace {
+// Never destroyed: a view may be removed by a component destroyed during the program's exit.
 std::vector<std::unique_ptr<ModelView>>& owned() {
-    static std::vector<std::unique_ptr<ModelView>> list;
-    return list;
+    static auto* list = new std::vector<std::unique_ptr<ModelView>>;
+    return *list;
 }
 }  // namespace
 

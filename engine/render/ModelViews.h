@@ -17,7 +17,8 @@ struct ModelView {
     float pitch = 0.0f;      // degrees, tilting the model's top towards the viewer
     float padding = 0.08f;   // share of the tile left free on each side
     bool fitSphere = false;  // size by the bounding sphere, so a turning model keeps its size
-    bool live = false;       // drawn every frame (animated models)
+    bool live = false;       // drawn every frame (animated models); otherwise a skinned model is drawn in
+                             // the pose it has when the tile is drawn
 
     // Placed by the registry.
     int tileSize = 256;  // pixels

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
@@ -34,6 +35,16 @@ struct KeyHash {
         add(&v, sizeof v);
     }
 };
+
+// The pose of `o` in the frame of `root` (one of its ancestors), from the local poses between them,
+// so it comes out bit for bit the same whatever the ancestors above the root do (paging, tweens).
+glm::mat4 poseIn(const Object& root, const Object& o) {
+    glm::mat4 m(1.0f);
+    for (const Object* p = &o; p && p != &root; p = p->Parent())
+        m = glm::translate(glm::mat4(1.0f), p->LocalPosition()) * glm::mat4_cast(p->LocalRotation()) *
+            glm::scale(glm::mat4(1.0f), p->LocalScale()) * m;
+    return m;
+}
 
 void collectRenderers(Object& o, std::vector<MeshRenderer*>& out) {
     if (!o.ActiveSelf() || o.Destroyed()) return;
@@ -79,7 +90,8 @@ void RenderDevice::modelViewPass(RenderStats& stats) {
         for (MeshRenderer* r : renderers) claimed.insert(r);
 
         // Model space: the root's frame, so moving the card (paging, tweens) changes nothing.
-        const glm::mat4 toRoot = glm::inverse(view->root->WorldMatrix());
+        std::vector<glm::mat4> poses;
+        poses.reserve(renderers.size());
         KeyHash key;
         key.add(view->yaw);
         key.add(view->pitch);
@@ -87,14 +99,14 @@ void RenderDevice::modelViewPass(RenderStats& stats) {
         bool animated = view->live;
         Bounds bounds;
         for (MeshRenderer* r : renderers) {
-            const glm::mat4 m = toRoot * r->object().WorldMatrix();
+            const glm::mat4 m = poseIn(*view->root, r->object());
+            poses.push_back(m);
             key.add(r->Serial());
             key.add(r->mesh->Revision());
             key.add(static_cast<const void*>(r->material));
             key.add(r->material->Version());
             key.add(&m[0][0], sizeof(float) * 16);
             bounds.Add(r->mesh->bounds.Transformed(m));
-            if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(r); s && r->mesh->Skinned()) animated = true;
         }
         if (view->drawn && view->drawnKey == key.h && !animated) continue;
         view->drawnKey = key.h;
@@ -183,10 +195,11 @@ void RenderDevice::modelViewPass(RenderStats& stats) {
         glFrontFace(GL_CCW);
         glVertexAttrib4f(VertexLayout::Emission, 0.0f, 0.0f, 0.0f, 0.0f);
         const int before = stats.drawCalls;
-        for (MeshRenderer* r : renderers) {
+        for (size_t i = 0; i < renderers.size(); ++i) {
+            MeshRenderer* r = renderers[i];
             Single s;
             s.renderer = r;
-            s.world = turn * toRoot * r->object().WorldMatrix();
+            s.world = turn * poses[i];
             auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
             s.skinned = skinned && r->mesh->Skinned();
             drawSingle(s, stats);

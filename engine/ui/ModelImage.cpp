@@ -44,7 +44,7 @@ void ModelImage::sync() {
     view->pitch = pitch;
     view->padding = padding;
     view->fitSphere = spin != 0.0f;
-    view->live = false;
+    view->live = live;
 }
 
 void ModelImage::OnUpdate() {

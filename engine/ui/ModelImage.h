@@ -22,6 +22,7 @@ public:
     float spin = 0.0f;        // degrees per second of turning about up (a turning preview)
     float padding = 0.08f;    // share of the tile left free on each side
     int tileSize = 256;       // atlas pixels of the tile
+    bool live = false;        // drawn every frame (an animated preview)
 
     static void Reflect(Fields<ModelImage>& f) {
         f.Base<Graphic>()
@@ -30,7 +31,8 @@ public:
             .Field("pitch", &ModelImage::pitch)
             .Field("spin", &ModelImage::spin)
             .Field("padding", &ModelImage::padding)
-            .Field("tileSize", &ModelImage::tileSize);
+            .Field("tileSize", &ModelImage::tileSize)
+            .Field("live", &ModelImage::live);
     }
 
     void OnCreate() override;

@@ -1,7 +1,9 @@
 #include "game/core/GameComponents.h"
 
+#include "engine/scene/Object.h"
 #include "engine/scene/Reflect.h"
 #include "game/core/GameLogic.h"
+#include "game/characters/CharacterSkin.h"
 #include "game/core/S.h"
 #include "game/core/StaticMethods.h"
 #include "game/characters/CharacterComponents.h"
@@ -10,6 +12,7 @@
 #include "game/services/ServiceComponents.h"
 #include "game/destruction/DestructionComponents.h"
 #include "game/level/LevelComponents.h"
+#include "game/shop/CharacterCard.h"
 #include "game/shop/ShopComponents.h"
 #include "game/throwing/ThrowingComponents.h"
 #include "game/ui/FeedbackManagerTypes.h"
@@ -39,4 +42,8 @@ void RegisterGameComponents() {
     eng::Types::Register<SkinLineup>();
     RegisterServiceComponents();
     RegisterShopComponents();
+    // Shop cards and previews are dressed by the people's display skin.
+    CharacterCard::dress = [](eng::Object& model, CharacterKey key) {
+        if (auto* skin = model.Get<CharacterSkin>()) skin->Begin(key);
+    };
 }

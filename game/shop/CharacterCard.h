@@ -48,6 +48,7 @@ private:
     void recolour(bool owned);
 
     eng::MeshRenderer* skinnedMeshRenderer = nullptr;
+    eng::Material* dressedMaterial = nullptr;
     // A model without a skinned body (the stand-in body) is darkened as a whole and gets its own
     // materials back when owned.
     std::vector<std::pair<eng::MeshRenderer*, eng::Material*>> plainParts;

@@ -51,6 +51,7 @@ void CharacterCard::SpawnCharacter(const CharacterInfo& record) {
     std::vector<eng::SkinnedMeshRenderer*> skinned;
     model->GetAllInChildren(skinned, true);
     skinnedMeshRenderer = skinned.empty() ? nullptr : skinned.front();
+    dressedMaterial = skinnedMeshRenderer ? skinnedMeshRenderer->material : nullptr;
     plainParts.clear();
     if (!skinnedMeshRenderer) {
         std::vector<eng::MeshRenderer*> all;
@@ -62,7 +63,8 @@ void CharacterCard::SpawnCharacter(const CharacterInfo& record) {
 
 void CharacterCard::recolour(bool owned) {
     if (skinnedMeshRenderer) {
-        eng::Material* m = owned ? boughtMaterial : notBoughtMaterial;
+        // Owned: the skin's own look as dressed (the authored owned material when it has none).
+        eng::Material* m = owned ? (dressedMaterial ? dressedMaterial : boughtMaterial) : notBoughtMaterial;
         if (m) skinnedMeshRenderer->material = m;
         return;
     }

@@ -429,7 +429,8 @@ void SkinShop::setupCharacterPurchase(CharacterCard* card) {
             copy->SetLocalPose(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
             copy->SetLocalScale(glm::vec3(1.0f));
             if (CharacterCard::dress && info) CharacterCard::dress(*copy, info->key);
-            if (auto* r = copy->GetInChildren<eng::SkinnedMeshRenderer>(true); r && card->boughtMaterial)
+            // The dressed skin's own look; the authored owned material for a body without one.
+            if (auto* r = copy->GetInChildren<eng::SkinnedMeshRenderer>(true); r && !r->material && card->boughtMaterial)
                 r->material = card->boughtMaterial;
             instantiatedCharacterSkin = copy;
         }
