@@ -71,7 +71,9 @@ def play(display, workdir, name, actions, frames=900):
         time.sleep(1.5)
         for a in actions:
             a(env, win)
-            time.sleep(0.6)
+            # Past the 0.4 s reload in game time even when a slow machine runs the game at a
+            # fraction of real time (taps during a reload are dropped on purpose).
+            time.sleep(1.5)
         # Let the game answer the last action (a slow machine needs longer), then close the window
         # as a player would, rather than waiting for the whole frame budget.
         quiet_since, size = time.time(), -1

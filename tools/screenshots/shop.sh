@@ -11,11 +11,14 @@ mkdir -p "$out"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export SDL_AUDIODRIVER=dummy
+# SH_ASSETS=dir takes the content from another folder (an exported copy while the tree is busy).
+assets=()
+[ -n "${SH_ASSETS:-}" ] && assets=(--assets "$SH_ASSETS")
 
 # A level-11 save with coins, a few characters and weapons owned, the hammer at the top tier.
 seed() {  # folder
   mkdir -p "$1"
-  "$game" --headless --frames 1 --data-dir "$1" >/dev/null 2>&1
+  "$game" "${assets[@]}" --headless --frames 1 --data-dir "$1" >/dev/null 2>&1
   "$savetool" dump "$1/SaveData.dat" | python3 -c '
 import json, sys
 d = json.load(sys.stdin)
@@ -30,7 +33,7 @@ shot() {  # name frame script
   local name=$1 frame=$2 script=$3
   local data="$tmp/data-$name"
   seed "$data"
-  "$game" --headless --size 720x1280 --seed 4 --data-dir "$data" --frames $((frame + 1)) --script "$script" \
+  "$game" "${assets[@]}" --headless --size 720x1280 --seed 4 --data-dir "$data" --frames $((frame + 1)) --script "$script" \
           --screenshot "$out/$name.png" --screenshot-frame "$frame" 2>/dev/null
   echo "$out/$name.png"
 }
