@@ -1,4 +1,5 @@
 // The two kinds of shop card.
+#include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -47,6 +48,10 @@ void CharacterCard::SpawnCharacter(const CharacterInfo& record) {
     model->SetLocalPose(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
     model->SetLocalScale(glm::vec3(1.0f));
     if (dress) dress(*model, record.key);
+    // A card shows the model standing still (its tile is drawn once); the large preview animates.
+    std::vector<eng::Animator*> animators;
+    model->GetAllInChildren(animators, true);
+    for (eng::Animator* a : animators) a->SetEnabled(false);
     spawnedPrefab = model;
     std::vector<eng::SkinnedMeshRenderer*> skinned;
     model->GetAllInChildren(skinned, true);
