@@ -18,6 +18,7 @@
 #include "game/ui/SizeAnimation.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/Tutorial.h"
+#include "game/ui/TutorialHints.h"
 
 void RegisterGameComponents() {
     eng::Types::Register<S>();
@@ -32,6 +33,7 @@ void RegisterGameComponents() {
     eng::Types::Register<KeyHolder>();
     eng::Types::Register<ChestKeyHolder>();
     eng::Types::Register<Tutorial>();
+    eng::Types::Register<TutorialHints>();
     eng::Types::Register<SizeAnimation>();
     SizeAnimationPreset::RegisterLoader();
     eng::Types::Register<AutoPlay>();

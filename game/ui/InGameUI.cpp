@@ -1,5 +1,6 @@
 #include "game/ui/InGameUI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -195,7 +196,9 @@ void InGameUI::displayObjectsLeftCount(int number) {
         show(objectsLeftText, true);
         objectsLeftDisplayed = true;
     }
-    if (objectsLeftText) objectsLeftText->SetText(std::to_string(number) + "件物品剩余");
+    // Scenery pieces report worth they never announced, so the count can run below zero after
+    // the win; the label never shows a negative number.
+    if (objectsLeftText) objectsLeftText->SetText(std::to_string(std::max(number, 0)) + "件物品剩余");
 }
 
 void InGameUI::DisplayChestKey(int count) {

@@ -166,11 +166,23 @@ def settings_row(name, y, icon_name, caption):
                 [node("Icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(78, 0), size=(88, 88)), [icon(icon_name)]),
                  label("Label", rect((0, 0), (1, 1), (0, 0.5), (150, 0), (-300, 0)), caption, 54, INK,
                        ink=None, drop=False, align="MiddleLeft"),
-                 node("Toggle", rect((1, 0.5), pivot=(1, 0.5), pos=(-22, 0), size=(96, 96)),
-                      [rounded(WHITE, 26, hit=True), outline("#C5CEDB", 4),
-                       {"type": "Toggle", "isOn": True, "interactable": False, "transition": "ScalePunch",
-                        "disabledColor": [0.93, 0.93, 0.93, 1.0], "graphic": ref(toggle_path + "/Check")}],
-                      [node("Check", stretch((10, 10)), [icon("check")])])])
+                 switch(toggle_path)])
+
+
+def switch(toggle_path):
+    """A sliding switch: a grey track with its knob on the left when off; the Toggle's graphic (On)
+    lays a green track with the knob on the right over it when on."""
+    knob = 72
+    return node("Toggle", rect((1, 0.5), pivot=(1, 0.5), pos=(-22, 0), size=(168, 92)),
+                [rounded("#C9D1DD", 46, hit=True), shadow("#0B102033", (0, -4)),
+                 {"type": "Toggle", "isOn": True, "interactable": False, "transition": "ScalePunch",
+                  "disabledColor": [0.93, 0.93, 0.93, 1.0], "graphic": ref(toggle_path + "/On")}],
+                [node("KnobOff", rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0), size=(knob, knob)),
+                      [rounded(WHITE, knob / 2), shadow("#0B102040", (0, -4), 3)]),
+                 node("On", stretch(), [rounded(GREEN, 46)],
+                      [node("Gloss", rect((0, 0.5), (1, 1), (0.5, 1), (0, -8), (-40, -22)), [rounded("#FFFFFF40", 14)]),
+                       node("Knob", rect((1, 0.5), pivot=(1, 0.5), pos=(-10, 0), size=(knob, knob)),
+                            [rounded(WHITE, knob / 2), shadow(GREEN_DARK, (0, -4), 3)])])])
 
 
 def key_slot(name, x, size, dim):
@@ -181,27 +193,28 @@ def key_slot(name, x, size, dim):
 # ----- the canvas -----
 def lobby():
     # Level caption over the five indicator slots; the whole group nudges up when play starts.
-    slot_y = -198
-    xs = [-226, -122, -18, 86]
+    # One row: the caption on the left, the five slots on the right, so the window stays in view.
+    slot_y = -46
+    xs = [-62, 20, 102, 184]
     slots = []
     for i, x in enumerate(xs):
-        slots.append(node("Slot%d" % i, rect((0.5, 1), pivot=(0.5, 0.5), pos=(x, slot_y), size=(62, 62)),
-                          [rounded(INDICATOR_COLORS[2], 31), outline(INK, 5), shadow(INK_SHADOW, (0, -5))],
-                          [node("Gloss", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -9), size=(34, 14)),
-                                [rounded("#FFFFFF66", 7)])]))
-    slots.append(node("Slot4", rect((0.5, 1), pivot=(0.5, 0.5), pos=(210, slot_y), size=(104, 104)),
-                      [rounded(INDICATOR_COLORS[3], 52), outline(INK, 6), shadow(INK_SHADOW, (0, -6))],
-                      [node("Star", rect(pos=(0, 2), size=(76, 76)), [icon("star")])],
+        slots.append(node("Slot%d" % i, rect((0.5, 1), pivot=(0.5, 0.5), pos=(x, slot_y), size=(54, 54)),
+                          [rounded(INDICATOR_COLORS[2], 27), outline(INK, 5), shadow(INK_SHADOW, (0, -5))],
+                          [node("Gloss", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -8), size=(30, 12)),
+                                [rounded("#FFFFFF66", 6)])]))
+    slots.append(node("Slot4", rect((0.5, 1), pivot=(0.5, 0.5), pos=(290, slot_y), size=(88, 88)),
+                      [rounded(INDICATOR_COLORS[3], 44), outline(INK, 6), shadow(INK_SHADOW, (0, -6))],
+                      [node("Star", rect(pos=(0, 2), size=(64, 64)), [icon("star")])],
                       comment="the boss level: every fifth level"))
     indicator = node(
-        "LevelIndicator", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -150), size=(600, 260)), [],
-        [label("Caption", rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(540, 124)), "关卡1", 104, WHITE,
-               ink_width=8, best_fit=60),
-         node("Line", rect((0.5, 1), pivot=(0.5, 0.5), pos=(-8, slot_y), size=(440, 16)),
-              [rounded("#1E2A40B3", 8), outline(INK, 3)])] + slots + [
-            node("BossIcon", rect((0.5, 1), pivot=(0.5, 0.5), pos=(210, slot_y + 74), size=(96, 44)),
+        "LevelIndicator", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -162), size=(780, 92)), [],
+        [label("Caption", rect((0, 1), pivot=(0, 1), pos=(0, 0), size=(270, 92)), "关卡1", 72, WHITE,
+               ink_width=6, best_fit=40),
+         node("Line", rect((0.5, 1), pivot=(0.5, 0.5), pos=(114, slot_y), size=(360, 14)),
+              [rounded("#1E2A40B3", 7), outline(INK, 3)])] + slots + [
+            node("BossIcon", rect((0.5, 1), pivot=(0.5, 0.5), pos=(290, slot_y - 52), size=(88, 36)),
                  [rounded("#FF5A6E", 22), outline(WHITE, 4)],
-                 [label("Label", stretch(), "首领", 30, WHITE, ink=None, drop=False)],
+                 [label("Label", stretch(), "首领", 26, WHITE, ink=None, drop=False)],
                  comment="boss marker; the level code hides it whenever it repaints the indicator")])
 
     coins = node("Coins", rect((1, 1), pivot=(1, 1), pos=(-36, -42), size=(280, 92)),
@@ -246,30 +259,33 @@ def lobby():
 
 def hud():
     handle = node("Handle", rect((0, 0), (0, 1), (0.5, 0.5), (0, 0), (0, 0)),
-                  [rounded(YELLOW, 17)],
+                  [rounded(YELLOW, 15)],
                   [node("Gloss", rect((0, 0.5), (1, 1), (0.5, 1), (0, -5), (-14, -12)),
                         [rounded("#FFFFFF59", 6)])])
     progress = node(
-        "ProgressBar", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -430), size=(700, 76)),
+        "ProgressBar", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -270), size=(700, 64)),
         [{"type": "Scrollbar", "value": 0, "size": 0, "interactable": False, "transition": "None",
           "handleRect": ref("Hud/ProgressBar/Track/HandleArea/Handle")}],
-        [node("Track", rect((0, 0.5), pivot=(0, 0.5), pos=(150, 0), size=(550, 46)),
-              [rounded("#1E2A40CC", 23), outline(WHITE, 4), shadow(INK_SHADOW, (0, -5))],
+        [node("Track", rect((0, 0.5), pivot=(0, 0.5), pos=(150, 0), size=(550, 40)),
+              [rounded("#1E2A40CC", 20), outline(WHITE, 4), shadow(INK_SHADOW, (0, -5))],
               [node("Goal", rect((0.9, 0), (0.9, 1), (0.5, 0.5), (0, 0), (6, -14)), [rounded("#FFFFFF80", 3)],
                     comment="the level is won at 90 % of the bar"),
-               node("HandleArea", stretch((12, 12)), [], [handle])]),
-         node("Badge", rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(178, 76)),
-              [rounded(ORANGE, 38), outline(WHITE, 5), shadow(INK_SHADOW, (0, -5))],
-              [label("LevelIndex", stretch((24, 0)), "关卡1", 40, WHITE, ink=ORANGE_DARK, ink_width=3, drop=False,
+               node("HandleArea", stretch((10, 10)), [], [handle],
+                    comment="the handle never leaves this area: a size past 1 is drawn as 1")]),
+         node("Badge", rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(178, 64)),
+              [rounded(ORANGE, 32), outline(WHITE, 5), shadow(INK_SHADOW, (0, -5))],
+              [label("LevelIndex", stretch((24, 0)), "关卡1", 38, WHITE, ink=ORANGE_DARK, ink_width=3, drop=False,
                      best_fit=24)])],
         comment="destruction progress: the handle's size is the share destroyed, from the left")
 
-    objects_left = node("ObjectsLeft", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -528), size=(430, 78)),
-                        [rounded(PILL, 39), text("0件物品剩余", 46, WHITE), shadow("#0B102066", (0, -4), 4)],
+    # Under the bar's right end, over the wall rather than the middle of the room.
+    objects_left = node("ObjectsLeft", rect((0.5, 1), pivot=(0.5, 1), pos=(200, -348), size=(300, 56)),
+                        [rounded(PILL, 28), text("0件物品剩余", 36, WHITE, best_fit=24),
+                         shadow("#0B102066", (0, -4), 4)],
                         active=False, comment="objects-left counter, shown once the level is nearly done")
 
     chest = node(
-        "ChestKeys", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -640), size=(420, 210)),
+        "ChestKeys", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -420), size=(420, 210)),
         [{"type": "ChestKeyHolder", "holder": ref("Hud/ChestKeys/Popup"),
           "coloredKeys": [ref("Hud/ChestKeys/Popup/Slot%d/Key" % i) for i in range(3)]}],
         [node("Popup", stretch(), [rounded("#1E2A40D9", 40), outline(WHITE, 5), shadow("#0B102080", (0, -10), 14)],
@@ -309,26 +325,42 @@ def tutorial():
     # Offsets from the overlay's origin, which the swipe animation also uses: the swiping hand
     # sweeps 95 units either side of it, 90 units below. The hand's fingertip sits 24 units left
     # of and 63 above the icon's centre, so the overlay is shifted right by 24 to centre the sweep.
+    # The two hints take turns on one caption panel (TutorialHints): the swipe first, as the
+    # overlay starts its animations in that order, then the tap.
     hand = 220
     tip = (-24, 63)
     target = (tip[0], 420)
+    panel_y = 135
+    swipe_hint = node("SwipeHint", stretch(), [],
+                      [node("SwipeTrack", rect(pos=(tip[0], -90 + tip[1]), size=(300, 14)),
+                            [rounded("#FFFFFF80", 7), shadow("#0B102040", (0, -3))]),
+                       node("ArrowLeft", rect(pos=(tip[0] - 195, -90 + tip[1]), size=(88, 88)), [icon("arrow_left")]),
+                       node("ArrowRight", rect(pos=(tip[0] + 195, -90 + tip[1]), size=(88, 88)),
+                            [icon("arrow_right")]),
+                       label("SwipeCaption", rect(pos=(tip[0], panel_y), size=(640, 100)), "滑动转动视角", 62, WHITE,
+                             ink_width=5)])
+    tap_hint = node("TapHint", stretch(), [],
+                    [node("TapTarget", rect(pos=target, size=(156, 156)), [rounded("#FFC83D4D", 78)],
+                          [node("Ring", rect(size=(104, 104)), [rounded("#FFFFFFB3", 52), outline("#FFC83D", 6)]),
+                           node("Dot", rect(size=(44, 44)), [rounded(YELLOW, 22), outline(WHITE, 5)])]),
+                     node("TapHand", rect(pos=(target[0] - tip[0], target[1] - tip[1]), size=(hand, hand)),
+                          [icon("hand_tap")]),
+                     label("TapCaption", rect(pos=(tip[0], panel_y), size=(640, 100)), "点击扔出武器", 62, WHITE,
+                           ink_width=5)])
     return node(
         "Tutorial", rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(24, -200), size=(1000, 900)),
-        [{"type": "Tutorial", "tapIcon": ref("Tutorial/TapHand"), "tapText": ref("Tutorial/TapCaption"),
-          "tapTarget": ref("Tutorial/TapTarget"), "swipeIcon": ref("Tutorial/SwipeHand"),
-          "swipeText": ref("Tutorial/SwipeCaption")}],
-        [node("SwipeTrack", rect(pos=(tip[0], -90 + tip[1]), size=(300, 14)), [rounded("#FFFFFF80", 7),
-                                                                                shadow("#0B102040", (0, -3))]),
-         node("ArrowLeft", rect(pos=(tip[0] - 195, -90 + tip[1]), size=(88, 88)), [icon("arrow_left")]),
-         node("ArrowRight", rect(pos=(tip[0] + 195, -90 + tip[1]), size=(88, 88)), [icon("arrow_right")]),
+        [{"type": "Tutorial", "tapIcon": ref("Tutorial/TapHint/TapHand"),
+          "tapText": ref("Tutorial/TapHint/TapCaption"), "tapTarget": ref("Tutorial/TapHint/TapTarget"),
+          "swipeIcon": ref("Tutorial/SwipeHand"), "swipeText": ref("Tutorial/SwipeHint/SwipeCaption")},
+         {"type": "TutorialHints", "firstHint": [ref("Tutorial/SwipeHint"), ref("Tutorial/SwipeHand")],
+          "secondHint": [ref("Tutorial/TapHint")], "firstSeconds": 2.2222, "secondSeconds": 2.8}],
+        [node("Panel", rect(pos=(tip[0], panel_y), size=(780, 150)),
+              [rounded("#1E2A40C7", 75), outline("#FFFFFF59", 4), shadow("#0B102059", (0, -8), 10)],
+              comment="the caption panel both hints share"),
+         swipe_hint,
          node("SwipeHand", rect(pos=(0, -90), size=(hand, hand)), [icon("hand_tap")]),
-         label("SwipeCaption", rect(pos=(tip[0], -300), size=(700, 100)), "滑动转动视角", 66, WHITE, ink_width=7),
-         node("TapTarget", rect(pos=target, size=(156, 156)), [rounded("#FFC83D4D", 78)],
-              [node("Ring", rect(size=(104, 104)), [rounded("#FFFFFFB3", 52), outline("#FFC83D", 6)]),
-               node("Dot", rect(size=(44, 44)), [rounded(YELLOW, 22), outline(WHITE, 5)])]),
-         node("TapHand", rect(pos=(target[0] - tip[0], target[1] - tip[1]), size=(hand, hand)), [icon("hand_tap")]),
-         label("TapCaption", rect(pos=(tip[0], 170), size=(700, 100)), "点击扔出武器", 66, WHITE, ink_width=7)],
-        active=False, comment="first-level overlay of the two gestures")
+         tap_hint],
+        active=False, comment="first-level overlay of the two gestures, one at a time")
 
 
 def debug_menu():
