@@ -181,14 +181,24 @@ int run(const Options& opt) {
         glm::ivec2 size = window->DrawableSize();
         renderer->Render(engine.GetScene(), size.x, size.y);
     };
-    bool screenshotTaken = false;
+    long screenshotsTaken = 0;
     engine.systems.afterRender = [&] {
-        if (!opt.screenshotPath.empty() && !screenshotTaken && eng::Time::frameCount >= opt.screenshotFrame) {
-            screenshotTaken = true;
-            if (!renderer->Screenshot(opt.screenshotPath))
-                eng::Log::Error("could not write the screenshot " + opt.screenshotPath);
+        const long next = opt.screenshotFrame + screenshotsTaken * opt.screenshotStep;
+        if (!opt.screenshotPath.empty() && screenshotsTaken < opt.screenshotCount && eng::Time::frameCount >= next) {
+            std::string path = opt.screenshotPath;
+            if (opt.screenshotCount > 1) {
+                // A strip: FILE.png becomes FILE-000.png, FILE-001.png, ...
+                char number[16];
+                std::snprintf(number, sizeof number, "-%03ld", screenshotsTaken);
+                const size_t dot = path.rfind('.');
+                const bool hasExtension = dot != std::string::npos && path.find('/', dot) == std::string::npos;
+                path.insert(hasExtension ? dot : path.size(), number);
+            }
+            ++screenshotsTaken;
+            if (!renderer->Screenshot(path))
+                eng::Log::Error("could not write the screenshot " + path);
             else
-                eng::Log::Info("screenshot written: " + opt.screenshotPath);
+                eng::Log::Info("screenshot written: " + path);
         }
         if (window) window->Present();
     };

@@ -19,6 +19,7 @@
 #include "game/ui/SoundManager.h"
 #include "game/ui/Tutorial.h"
 #include "game/ui/TutorialHints.h"
+#include "game/ui/UISounds.h"
 
 void RegisterGameComponents() {
     eng::Types::Register<S>();
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
     eng::Types::Register<ChestKeyHolder>();
     eng::Types::Register<Tutorial>();
     eng::Types::Register<TutorialHints>();
+    eng::Types::Register<UISounds>();
     eng::Types::Register<SizeAnimation>();
     SizeAnimationPreset::RegisterLoader();
     eng::Types::Register<AutoPlay>();

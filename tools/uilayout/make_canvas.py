@@ -363,6 +363,18 @@ def tutorial():
         active=False, comment="first-level overlay of the two gestures, one at a time")
 
 
+def coin_pops(count=6):
+    """Pooled "+N" labels the smash effects fly from a broken object up to the coin corner. A
+    full-screen layer with its origin at the bottom-left, so a screen point maps straight onto it."""
+    pops = [node("Pop%d" % i, rect((0, 0), pivot=(0.5, 0.5), pos=(0, 0), size=(230, 96)), [],
+                 [node("Icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(40, 0), size=(76, 76)), [icon("coin")]),
+                  label("Label", rect((0, 0), (1, 1), (0, 0.5), (84, 0), (-84, 0)), "+0", 64, YELLOW,
+                        ink=ORANGE_DARK, ink_width=6, align="MiddleLeft")],
+                 active=False) for i in range(count)]
+    return node("CoinPops", stretch(full=True), [], pops,
+                comment="coins paid by each broken object, rising towards the coin display")
+
+
 def debug_menu():
     return node("DebugMenu", rect(size=(760, 900)),
                 [rounded("#1B2438F0", 48, hit=True), outline(WHITE, 5)],
@@ -434,7 +446,7 @@ def canvas():
                "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, 1, 1]}]}
     # Everything the level end fades out and hides sits in Content, the canvas group; the darkener
     # stays outside it, so that the darkening after the fade-out shows.
-    content_children = [hud_node, lobby(), tutorial(), debug_hotspot, debug_menu(), settings_popup(),
+    content_children = [hud_node, lobby(), tutorial(), coin_pops(), debug_hotspot, debug_menu(), settings_popup(),
                         ratings_popup()]
     content = {"name": "Content", "layer": UI_LAYER,
                "comment": "the canvas group the level end fades out and hides; a plain node, so the "
