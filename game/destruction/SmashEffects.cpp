@@ -240,12 +240,15 @@ void SmashEffects::explosion(const glm::vec3& centre, float radius) {
     addTrauma(big ? 1.0f : 0.45f + 0.2f * scale);
     lightFlash = 1.0f;
     const glm::vec3 floorAt(centre.x, floorHeight + 0.06f, centre.z);
-    emit(blastCore, centre, big ? 3 : 1, 1.0f, scale);
-    emit(fireball, centre, int((big ? 30 : 16) * std::min(scale, 1.4f)), scale, scale);
-    emit(smoke, centre + glm::vec3(0.0f, 0.2f * scale, 0.0f), int((big ? 22 : 10) * std::min(scale, 1.4f)), scale,
-         scale);
+    // The ball sits on what blew up rather than half inside the floor, so furniture in front of a
+    // blast on the floor does not hide all of it.
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    const glm::vec3 ball = glm::vec3(centre.x, std::max(centre.y, floorHeight), centre.z) + up * (0.7f * scale);
+    emit(blastCore, ball, big ? 3 : 1, 1.0f, scale);
+    emit(fireball, ball, int((big ? 30 : 18) * std::min(scale, 1.4f)), scale, scale);
+    emit(smoke, ball + up * (0.35f * scale), int((big ? 22 : 10) * std::min(scale, 1.4f)), scale, scale);
     emit(ring, floorAt, big ? 72 : 44, scale * (big ? 1.3f : 1.0f), scale);
-    emit(sparks, centre, int((big ? 60 : 28) * std::min(scale, 1.4f)), scale, 1.0f);
+    emit(sparks, ball, int((big ? 60 : 28) * std::min(scale, 1.4f)), scale, 1.0f);
     if (big) {
         // A second, slower ring and a column of smoke: the huge blasts read as huge.
         emit(ring, floorAt, 56, scale * 0.6f, scale * 1.3f);
