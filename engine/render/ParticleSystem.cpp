@@ -4,8 +4,8 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
-#include <random>
 
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
@@ -91,16 +91,9 @@ void ParticleSystem::Emit(int count, const Color& tint) {
 }
 
 namespace {
-// Effects draw from their own fixed-seed stream: how many particles a hit throws must not move
-// the game's own random draws (weapon picks, crack tilts), which seeded runs repeat.
-std::minstd_rand& effectRandom() {
-    static std::minstd_rand generator(20261226u);
-    return generator;
-}
-float effectRange(float a, float b) {
-    if (!(b > a)) return a;
-    return std::uniform_real_distribution<float>(a, b)(effectRandom());
-}
+// Effects draw from their own stream: how many particles a hit throws must not move the game's
+// own random draws (weapon picks, crack tilts), which seeded runs repeat.
+float effectRange(float a, float b) { return Random::EffectRange(a, b); }
 }  // namespace
 
 void ParticleSystem::spawn(const Color& tint) {

@@ -28,7 +28,7 @@ struct Particle {
 };
 
 // Dust, sparks, confetti: particles emitted from the object (in a cone around its +Z, or a
-// sphere), simulated on the CPU in world space with a random stream of their own (so effects
+// sphere), simulated on the CPU in world space with the engine's effects random stream (so effects
 // never shift the game's seeded draws) in the per-frame step (also headless, where it
 // is cheap and keeps IsPlaying honest), and drawn by the renderer as camera-facing quads in
 // one draw per system. Ranges are [min, max] drawn uniformly per particle.

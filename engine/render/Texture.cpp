@@ -89,7 +89,7 @@ namespace {
 // walls seen at a grazing angle stay sharp instead of blurring into the mipmaps.
 constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
 constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
-constexpr float kWantedAnisotropy = 8.0f;
+constexpr float kWantedAnisotropy = 4.0f;
 
 float maxAnisotropy() {
     static unsigned checkedFor = 0;
