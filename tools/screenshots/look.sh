@@ -1,25 +1,35 @@
 #!/usr/bin/env bash
-# Takes the look-and-feel screenshots (lobby at 9:16 and 19.5:9, the HUD mid-level, a hit, an
-# explosion, a broken room, the win moment, the settings popup) of one seeded autoplay run of level
-# 13 (and the tutorial of level 1), with the game's own screenshot option (offscreen).
+# Takes the look-and-feel screenshots (lobby at 9:16 and 19.5:9, the tutorial, the HUD mid-level,
+# a hit, an explosion, a broken room, the win moment, the settings popup) of one seeded autoplay
+# run of level 13, and frame strips (every 3rd frame for 2 s) of a hit and of a blast, with the
+# game's own screenshot option (offscreen). The frames of the hit, the blast and the win are those
+# of this build's seeded run (see its --trace: "break", "explosion", "win").
 # Usage: tools/screenshots/look.sh PREFIX [build/release/app/shatterhouse]   (PREFIX: before or after)
+# Environment: HIT, BLAST, WIN (frames), STRIPS=0 to skip the strips.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 prefix=${1:?before or after}
 game=${2:-build/release/app/shatterhouse}
+hit=${HIT:-140}
+blast=${BLAST:-355}
+win=${WIN:-549}
 out=docs/screenshots
 mkdir -p "$out"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export SDL_AUDIODRIVER=dummy
 
+run() {  # data-name args...
+  local data="$tmp/data-$1"
+  shift
+  mkdir -p "$data"
+  "$game" --headless --seed 4 --data-dir "$data" "$@" 2>/dev/null
+}
+
 shot() {  # name size frame args...
   local name=$1 size=$2 frame=$3
   shift 3
-  local data="$tmp/data-$name"
-  mkdir -p "$data"
-  "$game" --headless --size "$size" --seed 4 --data-dir "$data" --frames $((frame + 1)) \
-          --screenshot "$out/$prefix-$name.png" --screenshot-frame "$frame" "$@" 2>/dev/null
+  run "$name" --size "$size" --frames $((frame + 1)) --screenshot "$out/$prefix-$name.png" --screenshot-frame "$frame" "$@"
   echo "$out/$prefix-$name.png"
 }
 
@@ -33,7 +43,20 @@ shot lobby-19.5x9 1080x2340 60 --level 12
 shot settings 1080x1920 150 --level 12 --script "$tmp/settings.json"
 shot tutorial 1080x1920 100 --level 0
 shot hud 1080x1920 300 --level 12 --autoplay
-shot hit 1080x1920 135 --level 12 --autoplay
-shot explosion 1080x1920 229 --level 12 --autoplay
-shot broken-room 1080x2340 640 --level 12 --autoplay
-shot win 1080x1920 700 --level 12 --autoplay
+shot hit 1080x1920 $((hit + 2)) --level 12 --autoplay
+shot explosion 1080x1920 $((blast + 3)) --level 12 --autoplay
+shot broken-room 1080x2340 $((win + 70)) --level 12 --autoplay
+shot win 1080x1920 $((win + 7)) --level 12 --autoplay
+
+if [ "${STRIPS:-1}" != 0 ]; then
+  # 40 pictures 3 frames apart: 2 s at 60 frames a second, from just before the moment.
+  for strip in hit:$((hit - 2)) blast:$((blast - 2)); do
+    name=${strip%%:*}
+    from=${strip##*:}
+    mkdir -p "$tmp/$name"
+    run "strip-$name" --size 540x960 --frames $((from + 121)) --level 12 --autoplay \
+        --screenshot "$tmp/$name/f.png" --screenshot-frame "$from" --screenshot-count 40 --screenshot-step 3
+    /usr/bin/python3 tools/screenshots/strip.py "$out/$prefix-strip-$name.png" 8 "$tmp/$name"/f-*.png
+    echo "$out/$prefix-strip-$name.png"
+  done
+fi
