@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -197,8 +198,15 @@ int run(const Options& opt) {
             ++screenshotsTaken;
             if (!renderer->Screenshot(path))
                 eng::Log::Error("could not write the screenshot " + path);
-            else
-                eng::Log::Info("screenshot written: " + path);
+            else {
+                // What the frame cost the GPU, for judging a picture's scene: draws of the 3-D
+                // pass (shadow map, scene, outlines, particles) and of the interface on top.
+                const eng::RenderStats& st = renderer->Stats();
+                eng::Log::Info("screenshot written: " + path + " (draw calls " + std::to_string(st.drawCalls) +
+                               ", of them shadow " + std::to_string(st.shadowDrawCalls) + ", interface " +
+                               std::to_string(uiRenderer.LastDrawCalls()) + ", particles " +
+                               std::to_string(st.particles) + ", triangles " + std::to_string(st.triangles) + ")");
+            }
         }
         if (window) window->Present();
     };
