@@ -269,13 +269,11 @@ void SmashEffects::celebrate() {
         static const eng::Color kConfettiColours[] = {{1.0f, 0.36f, 0.43f, 1.0f}, {1.0f, 0.78f, 0.24f, 1.0f},
                                                       {0.30f, 0.85f, 0.45f, 1.0f}, {0.29f, 0.61f, 1.0f, 1.0f},
                                                       {0.75f, 0.45f, 1.0f, 1.0f},  {1.0f, 1.0f, 1.0f, 1.0f}};
-        int i = 0;
         for (eng::ParticleSystem* c : confetti) {
             if (!c) continue;
             c->object().SetPosition(at);
             for (const eng::Color& colour : kConfettiColours) c->Emit(14, colour);
             if (!c->IsPlaying()) c->Play();
-            ++i;
         }
     }
     if (SoundManager::SoundEnabled && jingleSource && jingle) {
