@@ -97,6 +97,12 @@ float maxAnisotropy() {
     if (checkedFor == GlContext::Generation() && checkedFor != 0) return value;
     checkedFor = GlContext::Generation();
     value = 0.0f;
+    // A software rasteriser (the offscreen screenshots, the test machines) filters every sample
+    // on the CPU: there anisotropy costs much and shows little.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
+                     std::strstr(renderer, "SwiftShader")))
+        return value;
     GLint count = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &count);
     for (GLint i = 0; i < count; ++i) {

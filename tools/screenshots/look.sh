@@ -5,14 +5,14 @@
 # game's own screenshot option (offscreen). The frames of the hit, the blast and the win are those
 # of this build's seeded run (see its --trace: "break", "explosion", "win").
 # Usage: tools/screenshots/look.sh PREFIX [build/release/app/shatterhouse]   (PREFIX: before or after)
-# Environment: HIT, BLAST, WIN (frames), STRIPS=0 to skip the strips.
+# Environment: HIT, BLAST, WIN (frames), STILLS=0 to skip the single shots, STRIPS=0 the strips.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 prefix=${1:?before or after}
 game=${2:-build/release/app/shatterhouse}
-hit=${HIT:-140}
-blast=${BLAST:-355}
-win=${WIN:-549}
+hit=${HIT:-170}
+blast=${BLAST:-362}
+win=${WIN:-700}
 out=docs/screenshots
 mkdir -p "$out"
 tmp=$(mktemp -d)
@@ -38,6 +38,7 @@ cat > "$tmp/settings.json" <<'JSON'
 {"screen": [1080, 1920], "events": [{"t": 1.5, "tap": [100, 178]}]}
 JSON
 
+if [ "${STILLS:-1}" != 0 ]; then
 shot lobby-9x16 1080x1920 60 --level 12
 shot lobby-19.5x9 1080x2340 60 --level 12
 shot settings 1080x1920 150 --level 12 --script "$tmp/settings.json"
@@ -47,6 +48,7 @@ shot hit 1080x1920 $((hit + 2)) --level 12 --autoplay
 shot explosion 1080x1920 $((blast + 3)) --level 12 --autoplay
 shot broken-room 1080x2340 $((win + 70)) --level 12 --autoplay
 shot win 1080x1920 $((win + 7)) --level 12 --autoplay
+fi
 
 if [ "${STRIPS:-1}" != 0 ]; then
   # 40 pictures 3 frames apart: 2 s at 60 frames a second, from just before the moment.
