@@ -49,13 +49,14 @@ const glm::vec4 kFallbackColour{0.82f, 0.78f, 0.72f, 1.0f};
 glm::vec4 toVec(const eng::Color& c) { return {c.r, c.g, c.b, c.a}; }
 eng::Color toColor(const glm::vec4& v) { return eng::Color(v.r, v.g, v.b, v.a); }
 
-glm::vec4 texel(const eng::Texture& t, glm::vec2 uv) {
-    if (t.width <= 0 || t.height <= 0 || t.pixels.size() < size_t(t.width) * size_t(t.height) * 4) return kFallbackColour;
+glm::vec4 texel(eng::Texture& t, glm::vec2 uv) {
+    const std::vector<uint8_t>& pixels = t.Pixels();
+    if (t.width <= 0 || t.height <= 0 || pixels.size() < size_t(t.width) * size_t(t.height) * 4) return kFallbackColour;
     uv -= glm::floor(uv);
     const int x = std::clamp(int(uv.x * float(t.width)), 0, t.width - 1);
     // Pictures start at the top row, and so does v (the rows are uploaded top first).
     const int y = std::clamp(int(uv.y * float(t.height)), 0, t.height - 1);
-    const uint8_t* p = &t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
+    const uint8_t* p = &pixels[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
     return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
@@ -154,7 +155,7 @@ glm::vec4 SmashEffects::ColourOf(const eng::MeshRenderer* renderer) {
     if (!renderer) return kFallbackColour;
     const eng::Material* material = renderer->material;
     const glm::vec4 tint = material ? toVec(material->GetColor("_Color", eng::Color(1, 1, 1, 1))) : glm::vec4(1.0f);
-    const eng::Texture* texture = material ? material->GetTexture("_BaseMap") : nullptr;
+    eng::Texture* texture = material ? material->GetTexture("_BaseMap") : nullptr;
     const eng::Mesh* mesh = renderer->mesh;
     if (!mesh || mesh->indices.size() < 3) return kFallbackColour * tint;
     // The palette look: each face is one texel. Average the faces by area, sampling at most a few
