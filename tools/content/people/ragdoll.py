@@ -83,7 +83,7 @@ PARTS = {
 
 # Damping keeps a lying ragdoll from creeping; thresholds let it fall asleep soon.
 DRAG = 0.05
-ANGULAR_DRAG = 0.8
+ANGULAR_DRAG = 1.2
 SLEEP_LINEAR = 0.5
 SLEEP_ANGULAR = 1.0
 FRICTION = 0.8
