@@ -1,6 +1,6 @@
 #include "app/Options.h"
 
-#include <charconv>
+#include "engine/core/CharConv.h"
 #include <cmath>
 #include <cstring>
 
@@ -8,7 +8,7 @@ namespace {
 template <class T>
 bool parseNumber(const char* s, T& out) {
     const char* end = s + std::strlen(s);
-    auto r = std::from_chars(s, end, out);
+    auto r = eng::FromChars(s, end, out);
     return r.ec == std::errc() && r.ptr == end;
 }
 }  // namespace

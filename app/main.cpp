@@ -5,11 +5,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "app/Options.h"
 #include "engine/assets/Asset.h"
@@ -217,7 +222,7 @@ int run(const Options& opt) {
         startup.Step("scene");
         bool firstFrame = true;
         auto last = std::chrono::steady_clock::now();
-        while (!engine.QuitRequested() && (opt.frames < 0 || eng::Time::frameCount < opt.frames)) {
+        auto frame = [&] {
             float dt = opt.dt;
             if (!opt.headless) {
                 auto now = std::chrono::steady_clock::now();
@@ -231,7 +236,23 @@ int run(const Options& opt) {
                 startup.Step("first frame");
                 startup.Report();
             }
-        }
+        };
+#ifdef __EMSCRIPTEN__
+        // The browser owns the loop: one frame per animation frame. The call never returns (the
+        // locals of this function stay alive for the page's life).
+        static std::function<void()> browserFrame;
+        browserFrame = [&] {
+            try {
+                frame();
+            } catch (const eng::AssetError& e) {
+                fail(e.what(), 1);
+                emscripten_cancel_main_loop();
+            }
+        };
+        emscripten_set_main_loop([] { browserFrame(); }, 0, 1);
+#else
+        while (!engine.QuitRequested() && (opt.frames < 0 || eng::Time::frameCount < opt.frames)) frame();
+#endif
     } catch (const eng::AssetError& e) {
         return fail(e.what(), 1);
     }
@@ -241,6 +262,11 @@ int run(const Options& opt) {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The browser's back gesture (the page turns it into this call): the same as the phone's back key.
+extern "C" EMSCRIPTEN_KEEPALIVE void sh_web_back() { eng::Input::Back(); }
+#endif
 
 int main(int argc, char** argv) {
     std::string error;

@@ -59,7 +59,7 @@ void GameLogic::OnCreate() {
     // three or more open the chest room at the end of this level, which clears them.
     saveData.chestKeyCount = std::clamp(saveData.chestKeyCount, 0, ChestKeysForRoom);
     const int level = saveData.level;
-    eng::Trace::Event("scene_loaded", {{"level", level}});
+    eng::Trace::Event("scene_loaded", {{"level", level}, {"coins", saveData.coins}});
 
     InGameUI* ui = S::InGameUI();
     if (ui) ui->Begin();
