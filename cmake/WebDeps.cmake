@@ -49,3 +49,10 @@ target_include_directories(sh_web_imgui SYSTEM PUBLIC ${im} ${im}/backends)
 target_compile_definitions(sh_web_imgui PUBLIC IMGUI_IMPL_OPENGL_ES3)
 target_compile_options(sh_web_imgui PRIVATE -w)
 target_link_libraries(sh_web_imgui PUBLIC SDL2::SDL2)
+
+# Google Benchmark, when the benchmarks are built for Node.js.
+if(EXISTS ${dep}/lib/libbenchmark.a)
+  add_library(benchmark::benchmark INTERFACE IMPORTED)
+  target_include_directories(benchmark::benchmark SYSTEM INTERFACE ${dep}/include)
+  target_link_libraries(benchmark::benchmark INTERFACE ${dep}/lib/libbenchmark.a)
+endif()

@@ -8,7 +8,8 @@ jobs=${SH_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/shatterhouse-web
 # The prefix is named after this script's contents and the emscripten version, so a change of either
 # builds afresh instead of reusing libraries made another way.
-stamp=$( (cat "$0"; emcc --version | head -n 1) | sha256sum | cut -c1-12)
+emver=$(emcc --version 2>/dev/null | sed -n 1p)
+stamp=$( (cat "$0"; echo "$emver") | sha256sum | cut -c1-12)
 prefix=${1:-$cache/deps-$stamp}
 if [ -f "$prefix/.complete" ]; then echo "$prefix"; exit 0; fi
 
@@ -31,12 +32,17 @@ fetch() {  # fetch PACKAGE -> prints the unpacked folder
 
 build() {  # build SOURCE_DIR NAME CMAKE_ARGS...
   local dir=$1 name=$2; shift 2
-  local b=$cache/build-$name-$stamp
+  # Each library's build folder is named after its own options, so a change to one rebuilds that one.
+  local key
+  key=$(echo "$dir $* $emver" | sha256sum | cut -c1-12)
+  local b=$cache/build-$name-$key
   echo "building $name" >&2
-  emcmake cmake -S "$dir" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-      -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1
-  cmake --build "$b" -j "$jobs" >>"$log" 2>&1
-  cmake --install "$b" >>"$log" 2>&1
+  if [ ! -f "$b/.built" ]; then
+    emcmake cmake -S "$dir" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1
+    cmake --build "$b" -j "$jobs" >>"$log" 2>&1
+    touch "$b/.built"
+  fi
+  cmake --install "$b" --prefix "$prefix" >>"$log" 2>&1
 }
 
 bullet=$(fetch bullet bullet)
@@ -57,6 +63,12 @@ build "$mixer" sdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL
 freetype=$(fetch freetype freetype)
 build "$freetype" freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+
+# Google Benchmark, for running the same benchmarks in WebAssembly as on the desktop.
+benchmark=$(fetch benchmark benchmark)
+build "$benchmark" benchmark -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
+  -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_LTO=OFF -DBENCHMARK_USE_BUNDLED_GTEST=OFF \
+  -DBENCHMARK_ENABLE_INSTALL=ON -DCMAKE_CXX_FLAGS=-fexceptions -DGIT_VERSION=1.7.1
 
 # Dear ImGui has no build system of its own: its sources are kept in the prefix and compiled by the
 # game's browser build (the developer menu's host).
