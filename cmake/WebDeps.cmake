@@ -8,6 +8,10 @@ set(dep ${SH_WEB_DEPS})
 # WebGL 2 through emscripten's GLES 3 emulation; the link flags are set on the app.
 add_library(PkgConfig::GLES INTERFACE IMPORTED)
 
+# The page runs on one thread (no shared memory, so no special server headers): code that would
+# start a thread on a phone runs its work from the browser's event loop instead.
+add_library(Threads::Threads INTERFACE IMPORTED)
+
 add_library(PkgConfig::BULLET INTERFACE IMPORTED)
 target_include_directories(PkgConfig::BULLET SYSTEM INTERFACE ${dep}/include/bullet)
 target_link_libraries(PkgConfig::BULLET INTERFACE ${dep}/lib/libBulletDynamics.a ${dep}/lib/libBulletCollision.a

@@ -79,12 +79,12 @@ async function main() {
     let page = context.pages()[0] || await context.newPage();
     page.on('pageerror', (e) => console.log('page error: ' + e.message));
     const t0 = Date.now();
-    await page.goto(server.url + '?seed=1&level=2');
+    await page.goto(server.url + '?seed=1&level=11&consent=yes');
     await page.waitForSelector('#loading.gone', { state: 'attached', timeout: 120000 });
     const firstFrame = await page.evaluate(() => window.shFirstFrameAt);
     console.log(`navigation to first frame: ${(firstFrame / 1000).toFixed(2)} s (${((Date.now() - t0) / 1000).toFixed(2)} s wall)`);
     const loaded = await waitForEvent(page, 'scene_loaded', 30000);
-    check(loaded && loaded.level === 2, 'the level asked for in the address loads (the third level)');
+    check(loaded && loaded.level === 11, 'the level asked for in the address loads (level 12)');
     await page.waitForTimeout(1500);
     await shot(page, 'web-lobby.png');
 
@@ -128,7 +128,7 @@ async function main() {
     // A new browser on the same profile: the save comes back from IndexedDB.
     context = await launch();
     page = context.pages()[0] || await context.newPage();
-    await page.goto(server.url + '?seed=1');
+    await page.goto(server.url + '?seed=1&consent=yes');
     await page.waitForSelector('#loading.gone', { state: 'attached', timeout: 120000 });
     const again = await waitForEvent(page, 'scene_loaded', 30000);
     check(again && next && again.level === next.level,

@@ -17,8 +17,9 @@ run() {  # run BENCH FILTER
   echo "== bench_$1, native"
   taskset -c 2 "build/release/bench/$1/bench_$1" "--benchmark_filter=$2" --benchmark_counters_tabular=true 2>&1
   echo "== bench_$1, WebAssembly (Node.js $(node --version))"
-  taskset -c 2 node "build/web-bench/bench/$1/bench_$1.js" "--benchmark_filter=$2" --benchmark_counters_tabular=true 2>&1
+  # Node.js's fetch would make this emscripten load its WebAssembly as in a browser: run without it.
+  taskset -c 2 node --no-experimental-fetch "build/web-bench/bench/$1/bench_$1.js" "--benchmark_filter=$2" --benchmark_counters_tabular=true 2>&1
 }
-run game '/Game$'
+run game '/Game/'
 run physics 'ShardHeap/Layer/1000'
 
