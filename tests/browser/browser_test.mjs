@@ -81,8 +81,9 @@ async function main() {
     const t0 = Date.now();
     await page.goto(server.url + '?seed=1&level=11&consent=yes');
     await page.waitForSelector('#loading.gone', { state: 'attached', timeout: 120000 });
-    const firstFrame = await page.evaluate(() => window.shFirstFrameAt);
-    console.log(`navigation to first frame: ${(firstFrame / 1000).toFixed(2)} s (${((Date.now() - t0) / 1000).toFixed(2)} s wall)`);
+    const [ready, firstFrame] = await page.evaluate(() => [window.shRuntimeReadyAt, window.shFirstFrameAt]);
+    console.log(`navigation to first frame: ${(firstFrame / 1000).toFixed(2)} s ` +
+                `(download and compile ${(ready / 1000).toFixed(2)} s, game start-up ${((firstFrame - ready) / 1000).toFixed(2)} s)`);
     const loaded = await waitForEvent(page, 'scene_loaded', 30000);
     check(loaded && loaded.level === 11, 'the level asked for in the address loads (level 12)');
     await page.waitForTimeout(1500);
