@@ -2,6 +2,7 @@
 turns the view, a click on the settings button opens the settings popup. Checked in the trace."""
 import json
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -20,16 +21,19 @@ def sh(*args, env=None, check=True):
 
 
 def start_xvfb():
-    for n in range(90, 120):
-        if not Path(f"/tmp/.X{n}-lock").exists():
-            proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "800x1100x24", "-nolisten", "tcp"],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            for _ in range(50):
-                if Path(f"/tmp/.X11-unix/X{n}").exists():
-                    return proc, f":{n}"
-                time.sleep(0.1)
-            proc.kill()
-    sys.exit("could not start Xvfb")
+    # Xvfb picks a free display itself and writes its number (a lock file left by a killed run is
+    # no obstacle to it, unlike to a scan of lock files).
+    r, w = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "800x1100x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(w,))
+    os.close(w)
+    ready, _, _ = select.select([r], [], [], 15)
+    number = os.read(r, 16).decode().strip() if ready else ""
+    os.close(r)
+    if not number:
+        proc.kill()
+        sys.exit("could not start Xvfb")
+    return proc, f":{number}"
 
 
 def play(display, workdir, name, actions, frames=900):
