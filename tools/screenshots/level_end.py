@@ -47,15 +47,23 @@ def run(data, save, seed, frames, trace=None, shot=None, shot_frame=None):
     subprocess.run(cmd, cwd=ROOT, capture_output=True, env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
 
 
-def first_frame(trace, test):
+def first_frame(trace, test, nth=1):
+    """The frame of the nth event that passes the test; None if it never comes, or if an
+    advertisement panel opened before it (its timers run on the wall clock, so the frames after
+    it differ from run to run)."""
+    seen = 0
     for line in trace.read_text().splitlines():
         e = json.loads(line)
         if test(e):
-            return e["frame"]
+            seen += 1
+            if seen == nth:
+                return e["frame"]
+        if e["ev"] == "screen" and e.get("name") == "ad_panel":
+            return None
     return None
 
 
-def shot(tmp, name, save, moment, offset, seeds=range(1, 12), frames=6000):
+def shot(tmp, name, save, moment, offset, seeds=range(1, 24), frames=4000, nth=1):
     """The first seed whose run reaches the moment; the picture `offset` frames after it."""
     if ONLY and name not in ONLY:
         return
@@ -63,7 +71,7 @@ def shot(tmp, name, save, moment, offset, seeds=range(1, 12), frames=6000):
         data = Path(tmp) / name
         trace = Path(tmp) / (name + ".jsonl")
         run(data, save, seed, frames, trace=trace)
-        f = first_frame(trace, moment)
+        f = first_frame(trace, moment, nth)
         if f is None:
             continue
         out = OUT / f"level-end-{name}.png"
@@ -92,9 +100,9 @@ def main():
         # Past the slide-in, before the bot presses anything.
         shot(tmp, "earnings", save(level=12), opened("earnings"), 150)
         shot(tmp, "chest-room-closed", save(level=10, chestKeyCount=3), opened("chest_room"), 40)
-        # A chest that won the best reward, grown in (the bot asked for the refills).
+        # The three keys spent: three chests open with their coins, the offer of three more keys.
         shot(tmp, "chest-room-opened", save(level=10, chestKeyCount=3),
-             lambda e: e["ev"] == "reward" and e["kind"] in ("chest_character", "chest_large_coins"), 40, seeds=range(1, 40))
+             lambda e: e["ev"] == "reward" and e["kind"] == "chest_coins", 150, nth=3)
         shot(tmp, "boss-character", save(level=4), opened("boss_reward"), 40)
         shot(tmp, "boss-weapon", save(level=9), opened("boss_reward"), 40)
         # Half a second into the fill from 25 to 50.
@@ -102,7 +110,7 @@ def main():
         # The claim phase: the bar full, the claim button grown, "lose reward" below.
         shot(tmp, "skin-fill-full", save(level=12, skinProgress=75),
              lambda e: e["ev"] == "skin_progress" and e["to"] >= 100, 200)
-        shot(tmp, "ad-panel", save(level=12), opened("ad_panel"), 60, seeds=range(1, 20))
+        shot(tmp, "ad-panel", save(level=12), lambda e: e["ev"] == "bot_tap" and e.get("action") == "advertisement", 60)
 
 
 if __name__ == "__main__":
