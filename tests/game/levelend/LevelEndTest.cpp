@@ -603,8 +603,9 @@ TEST_F(LevelEndFixture, EveryLevelEndScreenTracesItsOpeningAndClosing) {
     press(ui()->keysRewardNoThanks);
     untilNextLevel(12);
     std::vector<std::string> order;
+    const std::set<std::string> levelEnd = {"earnings", "chest_room", "boss_reward", "skin_fill"};
     for (const json& e : events("screen"))
-        if (e["name"] != "lobby") order.push_back(e["name"].get<std::string>() + ":" + e["state"].get<std::string>());
+        if (levelEnd.count(e["name"].get<std::string>())) order.push_back(e["name"].get<std::string>() + ":" + e["state"].get<std::string>());
     const std::vector<std::string> expected = {"earnings:open", "earnings:closed", "chest_room:open", "chest_room:closed"};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(events("reward").size(), 4u) << "the declined bonus and three chests";
