@@ -26,7 +26,11 @@
 #include "game/core/S.h"
 #include "game/core/SaveFile.h"
 #include "game/services/Ads.h"
+#include "engine/sdk/PromotionLibrary.h"
 #include "game/services/quarrow/AdvertisementBase.h"
+#include "game/services/quarrow/AnalyticsManager.h"
+#include "game/services/quarrow/ConsentWindow.h"
+#include "game/services/quarrow/QuarrowPromo.h"
 #include "game/services/quarrow/QuarrowInternal.h"
 #include "game/services/quarrow/QuarrowSDK.h"
 #include "game/shop/CharacterInfo.h"
@@ -137,14 +141,28 @@ struct LevelEndFixture : ::testing::Test {
         AnsweringAdvertisement::playing.clear();
         AnsweringAdvertisement::requests = 0;
     }
+    // The service layer's entry survives scene loads: it is taken down with its engine, and every
+    // class-wide piece of the layer starts afresh.
+    void closeEngine() {
+        if (engine) {
+            if (Object* sdk = engine->GetScene().FindObject("QuarrowSDK")) engine->GetScene().Destroy(sdk);
+            engine->GetScene().RunDeferred();
+            engine.reset();
+        }
+        AnsweringAdvertisement::playing.clear();
+        QuarrowInternal::Reset();
+        Ads::ResetForTests();
+        ConsentWindow::automaticAnswer.reset();
+        sdk::PromotionLibrary::Shutdown();
+        quarrow::QuarrowPromo::Reset();
+        AnalyticsManager::ResetLevels();
+    }
+
     void TearDown() override {
         Trace::SetListener(nullptr, nullptr);
         traced = nullptr;
-        engine.reset();
-        AnsweringAdvertisement::playing.clear();
-        QuarrowInternal::Reset();
+        closeEngine();
         QuarrowInternal::advertisementFactory = {};
-        Ads::ResetForTests();
         std::filesystem::remove_all(dataDir);
     }
 
@@ -160,9 +178,10 @@ struct LevelEndFixture : ::testing::Test {
         ASSERT_TRUE(WriteSave(SaveFilePath(dataDir), d));
         Input::Reset();
         Input::SetScreenSize({1080, 1920});
-        AnsweringAdvertisement::playing.clear();
+        closeEngine();
         AnsweringAdvertisement::requests = 0;
-        Ads::ResetForTests();
+        // No consent window in front of the screens.
+        ConsentWindow::automaticAnswer = false;
         engine = std::make_unique<Engine>();
         engine->LoadScene(kScene);
         if (!QuarrowSDK::Advertisement()) engine->GetScene().Create("QuarrowSDK")->Add<QuarrowSDK>();
