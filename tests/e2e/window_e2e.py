@@ -21,9 +21,25 @@ def sh(*args, env=None, check=True):
     return subprocess.run(list(args), env=env, check=check, capture_output=True, text=True, timeout=60)
 
 
+def display_taken(n):
+    """A display whose lock names a live server (a lock left by a killed server is free)."""
+    lock = Path(f"/tmp/.X{n}-lock")
+    try:
+        pid = int(lock.read_text().strip())
+    except (OSError, ValueError):
+        return lock.exists()
+    try:
+        os.kill(pid, 0)
+        return True
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+
+
 def start_xvfb():
     for n in range(90, 120):
-        if not Path(f"/tmp/.X{n}-lock").exists():
+        if not display_taken(n):
             proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "800x1100x24", "-nolisten", "tcp"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             for _ in range(50):
@@ -228,7 +244,12 @@ def main():
             print(f"turns {len(turns)}, taps {len(taps)}, throws {len(throws)}")
             failures += level_end_round(display, d)
     finally:
-        xvfb.kill()
+        # Terminated, not killed: the server removes its lock and socket on the way out.
+        xvfb.terminate()
+        try:
+            xvfb.wait(10)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
     if failures:
         sys.exit("; ".join(failures))
 
