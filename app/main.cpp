@@ -44,6 +44,7 @@
 #include "game/debug/AutoPlayAds.h"
 #include "game/services/quarrow/ConsentWindow.h"
 #include "game/services/quarrow/QuarrowInternal.h"
+#include "game/ui/PreviewStand.h"
 
 namespace {
 
@@ -175,6 +176,8 @@ int run(const Options& opt) {
     if (opt.devMenu) DebugMenu::beginOnLoad = DebugMenu::openOnLoad = true;
     DebugMenu::roomOnLoad = opt.devMenuRoom;
 #endif
+    // The turning reward previews are drawn by the renderer at their place in the canvas.
+    if (window) PreviewStand::renderer = renderer.get();
 
     eng::Engine engine;
     engine.script = script.get();

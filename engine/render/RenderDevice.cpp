@@ -234,6 +234,7 @@ void RenderDevice::gather(Scene& scene) {
     scene.FindAll(renderers);
     for (MeshRenderer* r : renderers) {
         if (!r->mesh || !r->material || r->mesh->positions.empty() || r->mesh->indices.empty()) continue;
+        if (config.displayLayer >= 0 && r->object().Layer() == config.displayLayer) continue;
         const Material& m = *r->material;
         const glm::mat4& world = r->object().WorldMatrix();
         Bounds wb = r->mesh->bounds.Transformed(world);
@@ -726,6 +727,46 @@ void RenderDevice::particlePass(Scene& scene, const Camera& camera, RenderStats&
     }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+void RenderDevice::DrawModels(const std::vector<ModelDraw>& draws, const glm::mat4& viewProj, int w, int h,
+                              RenderStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    // Display models may come mirrored out of the screen-space projection; both faces draw.
+    glDisable(GL_CULL_FACE);
+    const FrameLight savedLight = light;
+    const glm::mat4 savedViewProjection = viewProjection;
+    // A studio light from the upper left in front, and a bright ambient so no side goes black.
+    light = FrameLight{};
+    light.direction = glm::normalize(glm::vec3(0.45f, -0.6f, -0.65f));
+    light.color = glm::vec3(1.05f);
+    light.ambientSky = glm::vec3(0.62f);
+    light.ambientGround = glm::vec3(0.42f);
+    viewProjection = viewProj;
+    current = nullptr;
+    glVertexAttrib4f(VertexLayout::Emission, 0.0f, 0.0f, 0.0f, 0.0f);
+    glActiveTexture(GL_TEXTURE0 + ShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowMap->DepthTexture());
+    for (const ModelDraw& d : draws) {
+        MeshRenderer* r = d.renderer;
+        if (!r || !r->mesh || !r->material || r->mesh->indices.empty()) continue;
+        Single s;
+        s.renderer = r;
+        s.world = d.world;
+        auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
+        s.skinned = skinned && r->mesh->Skinned();
+        drawSingle(s, stats);
+    }
+    light = savedLight;
+    viewProjection = savedViewProjection;
+    PrepareOverlays(w, h);
 }
 
 void RenderDevice::PrepareOverlays(int w, int h) {

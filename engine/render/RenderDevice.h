@@ -36,6 +36,10 @@ public:
     // Leaves the GL state plain for the overlays (no depth test, no culling, full viewport).
     void PrepareOverlays(int width, int height);
     Picture ReadPixels(int width, int height) const;
+    // Display models over the finished frame (previews on the UI): each renderer at its own
+    // world matrix under viewProj, in a fixed studio light, with a fresh depth buffer.
+    void DrawModels(const std::vector<ModelDraw>& draws, const glm::mat4& viewProj, int width, int height,
+                    RenderStats& stats);
 
 private:
     enum class Surface { Lit, Room, Unlit };

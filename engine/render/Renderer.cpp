@@ -33,6 +33,11 @@ void Renderer::Render(Scene& scene, int width, int height) {
     for (const Overlay& o : overlays) o(width, height);
 }
 
+void Renderer::DrawModels(const std::vector<ModelDraw>& draws, const glm::mat4& viewProj, int width, int height) {
+    if (!device || draws.empty()) return;
+    device->DrawModels(draws, viewProj, width, height, stats);
+}
+
 Picture Renderer::ReadPixels() const {
     if (!device) return Picture{};
     return device->ReadPixels(lastWidth, lastHeight);

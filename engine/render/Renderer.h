@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <glm/mat4x4.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,14 @@ struct RenderStats {
     int particleDrawCalls = 0;  // the part of drawCalls spent on particles: one per material
 };
 
+class MeshRenderer;
+
+// One display model drawn by Renderer::DrawModels.
+struct ModelDraw {
+    MeshRenderer* renderer = nullptr;
+    glm::mat4 world{1.0f};
+};
+
 struct RendererConfig {
     // Draws nothing and touches no GL at all (headless runs). Everything else keeps working:
     // cameras compute rays, renderers hold meshes and materials, particles simulate.
@@ -29,6 +38,9 @@ struct RendererConfig {
     int shadowMapSize = 2048;
     // Meshes up to this many vertices are merged into per-material batches every frame.
     int batchVertexLimit = 1024;
+    // Renderers on this layer are display models (previews on the UI): the camera's pass skips
+    // them and an overlay draws them with DrawModels. -1: none.
+    int displayLayer = 5;
 };
 
 // Draws the scene: every active MeshRenderer seen by the first active Camera, lit by the first
@@ -57,6 +69,9 @@ public:
     // Called after the 3D pass of every frame, in the order added, with the frame's size.
     using Overlay = std::function<void(int width, int height)>;
     void AddOverlay(Overlay overlay) { overlays.push_back(std::move(overlay)); }
+
+    // Draws display models over what is in the framebuffer now (call it from an overlay).
+    void DrawModels(const std::vector<ModelDraw>& draws, const glm::mat4& viewProj, int width, int height);
 
     // The last rendered frame, rows from the top; empty for the null renderer.
     Picture ReadPixels() const;

@@ -6,6 +6,12 @@ void UIMesh::Clear() {
     vertices.clear();
     indices.clear();
     batches.clear();
+    hooks.clear();
+}
+
+void UIMesh::AddHook(UIHook hook) {
+    hooks.push_back(std::move(hook));
+    batches.push_back(UIBatch{nullptr, uint32_t(indices.size()), 0, int(hooks.size()) - 1});
 }
 
 void UIMesh::AddQuad(const glm::vec2 position[4], const glm::vec2 uv[4], glm::vec4 color, UIDrawMode mode,
@@ -14,7 +20,8 @@ void UIMesh::AddQuad(const glm::vec2 position[4], const glm::vec2 uv[4], glm::ve
     if (!Samples(mode)) texture = nullptr;
     else if (!texture) return;
 
-    if (batches.empty() || (texture && batches.back().texture && batches.back().texture != texture))
+    if (batches.empty() || batches.back().hook >= 0 ||
+        (texture && batches.back().texture && batches.back().texture != texture))
         batches.push_back(UIBatch{texture, uint32_t(indices.size()), 0});
     UIBatch& batch = batches.back();
     if (texture) batch.texture = texture;

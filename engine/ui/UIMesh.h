@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
@@ -31,11 +32,16 @@ struct UIVertex {
     float mode = 0.0f;
 };
 
-// A run of triangles that draws with one texture bound.
+// Drawing handed over to code at a place in the UI's order (a 3D preview on a popup): called with
+// the frame's size, between the runs before and after it.
+using UIHook = std::function<void(int width, int height)>;
+
+// A run of triangles that draws with one texture bound, or (hook >= 0) a hook of the mesh.
 struct UIBatch {
     const UIBitmap* texture = nullptr;  // nullptr: the run samples no texture
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    int hook = -1;
 };
 
 // The UI's geometry for one frame, in drawing order. Quads that sample no texture join
@@ -55,7 +61,10 @@ public:
 
     const std::vector<UIVertex>& Vertices() const { return vertices; }
     const std::vector<uint32_t>& Indices() const { return indices; }
+    // Code that draws at this point of the order; what is added after it draws over it.
+    void AddHook(UIHook hook);
     const std::vector<UIBatch>& Batches() const { return batches; }
+    const std::vector<UIHook>& Hooks() const { return hooks; }
     size_t QuadCount() const { return vertices.size() / 4; }
 
     static bool Samples(UIDrawMode mode) { return mode != UIDrawMode::Rounded && mode != UIDrawMode::Solid; }
@@ -69,6 +78,7 @@ private:
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<UIBatch> batches;
+    std::vector<UIHook> hooks;
 };
 
 }  // namespace eng

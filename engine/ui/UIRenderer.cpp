@@ -226,6 +226,27 @@ void UIRenderer::Draw(Scene& scene, int width, int height) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.Indices().size() * sizeof(uint32_t)), mesh.Indices().data(),
                  GL_STREAM_DRAW);
     for (const UIBatch& b : mesh.Batches()) {
+        if (b.hook >= 0) {
+            // The hook draws with its own state; the UI's comes back after it.
+            glBindVertexArray(0);
+            glUseProgram(0);
+            mesh.Hooks()[size_t(b.hook)](width, height);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glDisable(GL_SCISSOR_TEST);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendEquation(GL_FUNC_ADD);
+            glViewport(0, 0, width, height);
+            glUseProgram(program);
+            glUniform2f(screenLocation, float(width), float(height));
+            glUniform1i(textureLocation, 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindVertexArray(vao);
+            glBindBuffer(GL_ARRAY_BUFFER, vbo);
+            ++drawCalls;
+            continue;
+        }
         glBindTexture(GL_TEXTURE_2D, b.texture ? textures[b.texture->Id()].name : white);
         glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(size_t(b.firstIndex) * sizeof(uint32_t)));

@@ -12,9 +12,11 @@
 #include "game/level/LevelComponents.h"
 #include "game/throwing/ThrowingComponents.h"
 #include "game/ui/FeedbackManagerTypes.h"
+#include "game/ui/Chest.h"
 #include "game/ui/HapticManager.h"
 #include "game/ui/InGameUI.h"
 #include "game/ui/KeyHolder.h"
+#include "game/ui/PreviewStand.h"
 #include "game/ui/SizeAnimation.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/Tutorial.h"
@@ -38,6 +40,9 @@ void RegisterGameComponents() {
     eng::Types::Register<UISounds>();
     eng::Types::Register<SizeAnimation>();
     SizeAnimationPreset::RegisterLoader();
+    eng::Types::Register<Chest>();
+    eng::Types::Register<CoinBurst>();
+    eng::Types::Register<PreviewStand>();
     eng::Types::Register<AutoPlay>();
     eng::Types::Register<SkinLineup>();
     RegisterServiceComponents();

@@ -217,7 +217,7 @@ eng::Sequence GameLogic::EndGame() {
     if (Player* player = S::Player()) player->Blocked = true;
     eng::Trace::Event("coins", {{"this_level", CoinsThisLevel}, {"total", saveData.coins}});
     eng::Trace::Event("level_end", {{"level", saveData.level}, {"coins", CoinsThisLevel}});
-    // The earnings popup arrives with the level-end screens; its opening goes here.
+    if (InGameUI* ui = S::InGameUI()) ui->OpenLevelEndPopup();
 }
 
 eng::Sequence GameLogic::DisplayInterstitial() {

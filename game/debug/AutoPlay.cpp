@@ -46,6 +46,7 @@ void AutoPlay::sweep(glm::vec2 screen) {
 }
 
 void AutoPlay::OnUpdate() {
+    if (script && screens.Step(*script, eng::Time::unscaledTime)) return;
     if (eng::Time::unscaledTime < nextTap) return;
     nextTap = eng::Time::unscaledTime + interval;
     if (AutoPlayAds::Step(scene(), script, eng::Time::unscaledTime)) return;

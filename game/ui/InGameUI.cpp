@@ -76,6 +76,7 @@ void InGameUI::Reflect(eng::Fields<InGameUI>& f) {
         .Field("debugMenuButton", &InGameUI::debugMenuButton)
         .Field("storeHost", &InGameUI::storeHost)
         .Field("storeAppId", &InGameUI::storeAppId);
+    reflectLevelEnd(f);
 }
 
 int InGameUI::level() const {
@@ -111,6 +112,7 @@ void InGameUI::OnCreate() {
         cameraSlider->AddListener([](float) {
             if (Player* p = S::Player()) p->Turn();
         });
+    bindLevelEndControls();
 }
 
 // ----- lobby set-up -----
@@ -122,7 +124,7 @@ eng::Sequence InGameUI::begin() {
     if (cameraSlider) cameraSlider->interactable = true;
     show(objectsLeftText, false);
     show(tutorial, false);
-    // The level-end screens prepare themselves here once they exist.
+    prepareLevelEndScreens();
     const int lv = level();
     if (lv + 1 == 1) show(lobbyCoins, false);
     // The shop keeps the coin display up to date once it exists; until then the lobby shows the balance.
@@ -167,6 +169,7 @@ void InGameUI::updateLevelIndexes() {
     const std::string caption = "关卡" + std::to_string(n);
     if (currentLevelText) currentLevelText->SetText(caption);
     if (levelIndex) levelIndex->SetText(caption);
+    eng::Trace::Event("hud_level", {{"text", caption}});
     const int count = int(levelIndicatorImages.size());
     if (count == 0 || levelIndicatorColors.size() < 4) return;
     const int pos = int((n - 1) % count);
