@@ -1,6 +1,6 @@
 #include "app/Options.h"
 
-#include <charconv>
+#include "engine/core/CharConv.h"
 #include <cmath>
 #include <cstring>
 
@@ -8,7 +8,7 @@ namespace {
 template <class T>
 bool parseNumber(const char* s, T& out) {
     const char* end = s + std::strlen(s);
-    auto r = std::from_chars(s, end, out);
+    auto r = eng::FromChars(s, end, out);
     return r.ec == std::errc() && r.ptr == end;
 }
 }  // namespace
@@ -27,6 +27,8 @@ const char* UsageText() {
            "  --data-dir DIR         folder of the save file and the log (default: the platform's)\n"
            "  --screenshot FILE      write a PNG of a frame (see --screenshot-frame)\n"
            "  --screenshot-frame N   the frame to capture (default 60)\n"
+           "  --screenshot-count N   capture N frames from there on (FILE-000.png, FILE-001.png, ...)\n"
+           "  --screenshot-step N    frames between those captures (default 1)\n"
            "  --size WxH             window or offscreen size in pixels (default 540x960)\n"
            "  --fullscreen           fullscreen window\n"
            "  --assets DIR           assets folder (default: ./assets)\n"
@@ -98,6 +100,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         } else if (a == "--screenshot") {
             if (!(v = need(i, "--screenshot"))) return std::nullopt;
             o.screenshotPath = v;
+        } else if (a == "--screenshot-count" || a == "--screenshot-step") {
+            const bool count = a == "--screenshot-count";
+            if (!(v = need(i, a.c_str()))) return std::nullopt;
+            long& target = count ? o.screenshotCount : o.screenshotStep;
+            if (!parseNumber(v, target) || target < 1)
+                return error = a + " takes a whole number >= 1", std::nullopt;
         } else if (a == "--screenshot-frame") {
             if (!(v = need(i, "--screenshot-frame"))) return std::nullopt;
             if (!parseNumber(v, o.screenshotFrame) || o.screenshotFrame < 0)

@@ -19,6 +19,8 @@ struct Options {
     std::string dataDir;
     std::string screenshotPath;
     long screenshotFrame = -1;
+    long screenshotCount = 1;  // above 1: a strip of numbered pictures
+    long screenshotStep = 1;
     int width = 540;
     int height = 960;
     std::string assetsDir;

@@ -5,10 +5,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "app/Options.h"
 #include "engine/assets/Asset.h"
@@ -181,14 +187,31 @@ int run(const Options& opt) {
         glm::ivec2 size = window->DrawableSize();
         renderer->Render(engine.GetScene(), size.x, size.y);
     };
-    bool screenshotTaken = false;
+    long screenshotsTaken = 0;
     engine.systems.afterRender = [&] {
-        if (!opt.screenshotPath.empty() && !screenshotTaken && eng::Time::frameCount >= opt.screenshotFrame) {
-            screenshotTaken = true;
-            if (!renderer->Screenshot(opt.screenshotPath))
-                eng::Log::Error("could not write the screenshot " + opt.screenshotPath);
-            else
-                eng::Log::Info("screenshot written: " + opt.screenshotPath);
+        const long next = opt.screenshotFrame + screenshotsTaken * opt.screenshotStep;
+        if (!opt.screenshotPath.empty() && screenshotsTaken < opt.screenshotCount && eng::Time::frameCount >= next) {
+            std::string path = opt.screenshotPath;
+            if (opt.screenshotCount > 1) {
+                // A strip: FILE.png becomes FILE-000.png, FILE-001.png, ...
+                char number[16];
+                std::snprintf(number, sizeof number, "-%03ld", screenshotsTaken);
+                const size_t dot = path.rfind('.');
+                const bool hasExtension = dot != std::string::npos && path.find('/', dot) == std::string::npos;
+                path.insert(hasExtension ? dot : path.size(), number);
+            }
+            ++screenshotsTaken;
+            if (!renderer->Screenshot(path))
+                eng::Log::Error("could not write the screenshot " + path);
+            else {
+                // What the frame cost the GPU, for judging a picture's scene: draws of the 3-D
+                // pass (shadow map, scene, outlines, particles) and of the interface on top.
+                const eng::RenderStats& st = renderer->Stats();
+                eng::Log::Info("screenshot written: " + path + " (draw calls " + std::to_string(st.drawCalls) +
+                               ", of them shadow " + std::to_string(st.shadowDrawCalls) + ", interface " +
+                               std::to_string(uiRenderer.LastDrawCalls()) + ", particles " +
+                               std::to_string(st.particles) + ", triangles " + std::to_string(st.triangles) + ")");
+            }
         }
         if (window) window->Present();
     };
@@ -199,7 +222,7 @@ int run(const Options& opt) {
         startup.Step("scene");
         bool firstFrame = true;
         auto last = std::chrono::steady_clock::now();
-        while (!engine.QuitRequested() && (opt.frames < 0 || eng::Time::frameCount < opt.frames)) {
+        auto frame = [&] {
             float dt = opt.dt;
             if (!opt.headless) {
                 auto now = std::chrono::steady_clock::now();
@@ -213,7 +236,23 @@ int run(const Options& opt) {
                 startup.Step("first frame");
                 startup.Report();
             }
-        }
+        };
+#ifdef __EMSCRIPTEN__
+        // The browser owns the loop: one frame per animation frame. The call never returns (the
+        // locals of this function stay alive for the page's life).
+        static std::function<void()> browserFrame;
+        browserFrame = [&] {
+            try {
+                frame();
+            } catch (const eng::AssetError& e) {
+                fail(e.what(), 1);
+                emscripten_cancel_main_loop();
+            }
+        };
+        emscripten_set_main_loop([] { browserFrame(); }, 0, 1);
+#else
+        while (!engine.QuitRequested() && (opt.frames < 0 || eng::Time::frameCount < opt.frames)) frame();
+#endif
     } catch (const eng::AssetError& e) {
         return fail(e.what(), 1);
     }
@@ -223,6 +262,11 @@ int run(const Options& opt) {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The browser's back gesture (the page turns it into this call): the same as the phone's back key.
+extern "C" EMSCRIPTEN_KEEPALIVE void sh_web_back() { eng::Input::Back(); }
+#endif
 
 int main(int argc, char** argv) {
     std::string error;

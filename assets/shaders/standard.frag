@@ -51,7 +51,9 @@ void main() {
     color *= lighting(n, vWorldPos, uReceiveShadows);
 #endif
     vec4 emission = vEmission + uEmission;
-    color += toLinear(emission.rgb);
+    // The hit flash: the emission colour lifts the surface towards white, strongly enough to read
+    // at a glance on a phone (half grey gives about half of full brightness on top).
+    color += toLinear(emission.rgb) * 2.4;
     float gray = clamp(emission.w, 0.0, 1.0);
     color = mix(color, vec3(dot(color, vec3(0.2126, 0.7152, 0.0722))), gray);
     fragColor = vec4(toDisplay(color), base.a);

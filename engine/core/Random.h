@@ -17,6 +17,9 @@ public:
     // Uniform float over [0, 1].
     static float Value();
     static std::mt19937_64& Generator();
+    // Uniform float over [min, max] from a stream of its own for visual effects (particles):
+    // seeded along with the main one, never drawing from it.
+    static float EffectRange(float min, float max);
 };
 
 }  // namespace eng

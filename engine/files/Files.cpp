@@ -12,8 +12,19 @@
 #include <cstring>
 #include <ctime>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 namespace {
+// In the browser the data folder is a copy in memory of what IndexedDB holds: store the change.
+void Persist() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM(if (Module.shPersist) Module.shPersist(););
+#endif
+}
+
 
 bool Fail(std::string* error, const std::string& what, const std::string& path, int err) {
     if (error) *error = what + " '" + path + "': " + std::strerror(err);
@@ -124,6 +135,7 @@ bool Files::WriteAtomically(const std::string& path, std::span<const uint8_t> by
         ::unlink(temp.c_str());
         return Fail(error, "cannot rename over", path, err);
     }
+    Persist();
     if (durable) {
         // The rename itself is only durable once the folder's entry is on disk.
         std::string folder = FolderOf(path);
@@ -170,6 +182,7 @@ std::optional<std::string> Files::KeepAside(const std::string& path, const std::
         Fail(error, "cannot move aside", path, errno);
         return std::nullopt;
     }
+    Persist();
     return target;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -32,8 +34,25 @@ glm::mat4 Camera::ViewMatrix() const {
     return halfTurn * glm::inverse(world);
 }
 
+float Camera::VerticalFieldOfView() const {
+    if (minHorizontalFieldOfView <= 0.0f) return fieldOfView;
+    const float halfAcross = glm::radians(std::min(minHorizontalFieldOfView, 170.0f)) * 0.5f;
+    const float needed = glm::degrees(2.0f * std::atan(std::tan(halfAcross) / Aspect()));
+    return std::min(std::max(fieldOfView, needed), 170.0f);
+}
+
 glm::mat4 Camera::ProjectionMatrix() const {
-    return glm::perspective(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+    return glm::perspective(glm::radians(VerticalFieldOfView()), Aspect(), nearClipPlane, farClipPlane);
+}
+
+glm::mat4 Camera::RenderViewMatrix() const {
+    if (viewShakeOffset == glm::vec3(0.0f) && viewShakeTilt == glm::vec2(0.0f)) return ViewMatrix();
+    const glm::quat rotation = object().Rotation() *
+                               glm::angleAxis(glm::radians(viewShakeTilt.y), glm::vec3(0.0f, 1.0f, 0.0f)) *
+                               glm::angleAxis(glm::radians(viewShakeTilt.x), glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::mat4 halfTurn = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, -1.0f));
+    glm::mat4 world = glm::translate(glm::mat4(1.0f), object().Position() + viewShakeOffset) * glm::mat4_cast(rotation);
+    return halfTurn * glm::inverse(world);
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 p) const {

@@ -18,6 +18,9 @@ class Camera : public Component {
     SH_COMPONENT(Camera)
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
+    // At least this much is seen across (degrees, 0: no minimum): on a narrower screen the
+    // vertical field of view widens to keep it, so a tall phone sees the same width of the scene.
+    float minHorizontalFieldOfView = 0.0f;
     float nearClipPlane = 0.1f;
     float farClipPlane = 200.0f;
     Color backgroundColor{0.62f, 0.80f, 0.93f, 1.0f};
@@ -28,6 +31,7 @@ public:
         f.Field("fieldOfView", &Camera::fieldOfView)
             .Field("nearClipPlane", &Camera::nearClipPlane)
             .Field("farClipPlane", &Camera::farClipPlane)
+            .Field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView)
             .Field("backgroundColor", &Camera::backgroundColor);
     }
 
@@ -36,6 +40,15 @@ public:
 
     glm::vec2 ScreenSize() const;
     float Aspect() const;
+    // The vertical field of view drawn with, degrees: fieldOfView, or wider to keep the minimum width.
+    float VerticalFieldOfView() const;
+    // A view-only offset (world units) and tilt (degrees about the camera's own right and up
+    // axes) for a shake: the picture moves, while screen points, rays and the camera's object do
+    // not, so aiming and picking see the steady view.
+    glm::vec3 viewShakeOffset{0.0f};
+    glm::vec2 viewShakeTilt{0.0f};
+    // The view the renderer draws with: ViewMatrix with the shake applied.
+    glm::mat4 RenderViewMatrix() const;
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix() const;
     glm::mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }

@@ -30,6 +30,7 @@ void ParticleSystem::Reflect(Fields<ParticleSystem>& f) {
         .Field("drag", &ParticleSystem::drag)
         .Field("shapeAngle", &ParticleSystem::shapeAngle)
         .Field("shapeRadius", &ParticleSystem::shapeRadius)
+        .Field("shapeEdge", &ParticleSystem::shapeEdge)
         .Field("texture", &ParticleSystem::texture)
         .Field("additive", &ParticleSystem::additive)
         // Shorthands the content uses: one burst at the start, a two-colour ramp, a material's texture.
@@ -83,23 +84,32 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) Clear();
 }
 
-void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && int(particles.size()) < maxParticles; ++i) spawn();
+void ParticleSystem::Emit(int count) { Emit(count, Color(1.0f, 1.0f, 1.0f, 1.0f)); }
+
+void ParticleSystem::Emit(int count, const Color& tint) {
+    for (int i = 0; i < count && int(particles.size()) < maxParticles; ++i) spawn(tint);
 }
 
-void ParticleSystem::spawn() {
+namespace {
+// Effects draw from their own stream: how many particles a hit throws must not move the game's
+// own random draws (weapon picks, crack tilts), which seeded runs repeat.
+float effectRange(float a, float b) { return Random::EffectRange(a, b); }
+}  // namespace
+
+void ParticleSystem::spawn(const Color& tint) {
     Particle p;
-    // A direction within the cone around the object's +Z (uniform over the spherical cap).
+    // A direction within the cone around the object's +Z (uniform over the spherical cap), or on its rim.
     float cosMax = std::cos(glm::radians(std::clamp(shapeAngle, 0.0f, 180.0f)));
-    float z = Random::Range(cosMax, 1.0f);
-    float phi = Random::Range(0.0f, glm::two_pi<float>());
+    float z = shapeEdge ? cosMax : effectRange(cosMax, 1.0f);
+    float phi = effectRange(0.0f, glm::two_pi<float>());
     float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     glm::vec3 local(r * std::cos(phi), r * std::sin(phi), z);
     glm::vec3 dir = glm::normalize(object().TransformDirection(local));
-    p.position = object().Position() + dir * Random::Range(0.0f, shapeRadius);
-    p.velocity = dir * Random::Range(startSpeed.x, startSpeed.y);
-    p.lifetime = std::max(1e-3f, Random::Range(startLifetime.x, startLifetime.y));
-    p.size = Random::Range(startSize.x, startSize.y);
+    p.position = object().Position() + dir * effectRange(0.0f, shapeRadius);
+    p.velocity = dir * effectRange(startSpeed.x, startSpeed.y);
+    p.lifetime = std::max(1e-3f, effectRange(startLifetime.x, startLifetime.y));
+    p.size = effectRange(startSize.x, startSize.y);
+    p.tint = tint;
     particles.push_back(p);
 }
 
@@ -140,8 +150,10 @@ void ParticleSystem::Simulate(float dt) {
 
 Color ParticleSystem::ColorOf(const Particle& p) const {
     float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-    return Color(startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
-                 startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t);
+    return Color((startColor.r + (endColor.r - startColor.r) * t) * p.tint.r,
+                 (startColor.g + (endColor.g - startColor.g) * t) * p.tint.g,
+                 (startColor.b + (endColor.b - startColor.b) * t) * p.tint.b,
+                 (startColor.a + (endColor.a - startColor.a) * t) * p.tint.a);
 }
 
 float ParticleSystem::SizeOf(const Particle& p) const {

@@ -24,10 +24,12 @@ struct Particle {
     float age = 0.0f;
     float lifetime = 1.0f;
     float size = 0.1f;
+    Color tint{1.0f, 1.0f, 1.0f, 1.0f};  // multiplies the system's colour over life
 };
 
 // Dust, sparks, confetti: particles emitted from the object (in a cone around its +Z, or a
-// sphere), simulated on the CPU in world space in the per-frame step (also headless, where it
+// sphere), simulated on the CPU in world space with the engine's effects random stream (so effects
+// never shift the game's seeded draws) in the per-frame step (also headless, where it
 // is cheap and keeps IsPlaying honest), and drawn by the renderer as camera-facing quads in
 // one draw per system. Ranges are [min, max] drawn uniformly per particle.
 class ParticleSystem : public Component {
@@ -49,6 +51,7 @@ public:
     float drag = 0.0f;                       // fraction of speed lost per second
     float shapeAngle = 25.0f;                // cone half-angle around +Z, degrees (180: sphere)
     float shapeRadius = 0.0f;                // particles start within this distance of the object
+    bool shapeEdge = false;                  // directions on the cone's rim only (90: a flat ring)
     Texture* texture = nullptr;              // null: a soft round sprite
     bool additive = false;
 
@@ -62,6 +65,8 @@ public:
     bool IsPlaying() const { return playing; }
     bool IsEmitting() const { return emitting; }
     void Emit(int count);
+    // Emits `count` particles tinted `tint` (one system can throw chips of many colours).
+    void Emit(int count, const Color& tint);
     // Advances the simulation; the per-frame step calls it with the frame's delta.
     void Simulate(float dt);
 
@@ -75,7 +80,7 @@ public:
     void OnUpdate() override;
 
 private:
-    void spawn();
+    void spawn(const Color& tint);
     std::vector<Particle> particles;
     bool playing = false;
     bool emitting = false;

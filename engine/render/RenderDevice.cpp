@@ -359,7 +359,8 @@ void RenderDevice::Render(Scene& scene, int w, int h, RenderStats& stats) {
     // The camera maps onto the frame being drawn.
     glm::vec2 savedSize = camera->pixelSize;
     camera->pixelSize = glm::vec2(float(w), float(h));
-    viewProjection = camera->ViewProjectionMatrix();
+    // Drawn through the shaken view; aiming and picking keep the steady one.
+    viewProjection = camera->ProjectionMatrix() * camera->RenderViewMatrix();
     cameraPosition = camera->object().Position();
 
     gather(scene);

@@ -2,6 +2,9 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/render/Gl.h"
 #include "engine/render/GlContext.h"
 
@@ -81,6 +84,40 @@ unsigned Texture::Handle() {
     return handle;
 }
 
+namespace {
+// Anisotropic filtering (GL_EXT_texture_filter_anisotropic) where the driver has it: floors and
+// walls seen at a grazing angle stay sharp instead of blurring into the mipmaps.
+constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
+constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
+constexpr float kWantedAnisotropy = 4.0f;
+
+float maxAnisotropy() {
+    static unsigned checkedFor = 0;
+    static float value = 0.0f;
+    if (checkedFor == GlContext::Generation() && checkedFor != 0) return value;
+    checkedFor = GlContext::Generation();
+    value = 0.0f;
+    // A software rasteriser (the offscreen screenshots, the test machines) filters every sample
+    // on the CPU: there anisotropy costs much and shows little.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
+                     std::strstr(renderer, "SwiftShader")))
+        return value;
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+        if (name && std::strcmp(name, "GL_EXT_texture_filter_anisotropic") == 0) {
+            GLfloat most = 0.0f;
+            glGetFloatv(kMaxTextureMaxAnisotropy, &most);
+            value = std::min(most, kWantedAnisotropy);
+            break;
+        }
+    }
+    return value;
+}
+}  // namespace
+
 void Texture::upload() {
     decode();
     if (!handle) {
@@ -101,7 +138,10 @@ void Texture::upload() {
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        if (mipmaps) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            if (const float aniso = maxAnisotropy(); aniso > 1.0f) glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, aniso);
+        }
     }
     changed = false;
 }

@@ -6,6 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/files/DataFolder.h"
 #include "engine/files/Files.h"
 
@@ -14,6 +18,36 @@ namespace sdk {
 namespace {
 constexpr int kAccepted = 0, kRefused = 1, kFirstLaunch = 2;
 
+#ifdef __EMSCRIPTEN__
+// In the browser the page has one thread: the library's answers come from the event loop, after
+// the call that asked for them has returned, as they would from a thread of the library's own.
+class Worker {
+public:
+    ~Worker() { stop(); }
+    void Post(std::function<void()> job) {
+        jobs.push_back(std::move(job));
+        if (!scheduled) {
+            scheduled = true;
+            emscripten_async_call(&Worker::runAll, this, 0);
+        }
+    }
+    void Flush() { runAll(this); }
+    void stop() { jobs.clear(); }
+
+private:
+    static void runAll(void* self) {
+        auto* w = static_cast<Worker*>(self);
+        w->scheduled = false;
+        while (!w->jobs.empty()) {
+            auto job = std::move(w->jobs.front());
+            w->jobs.pop_front();
+            job();
+        }
+    }
+    std::deque<std::function<void()>> jobs;
+    bool scheduled = false;
+};
+#else
 // The library's worker: runs posted jobs in order on its own thread.
 class Worker {
 public:
@@ -65,6 +99,7 @@ private:
     bool quit = false;
     bool busy = false;
 };
+#endif
 
 struct State {
     std::mutex m;

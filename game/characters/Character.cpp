@@ -263,6 +263,7 @@ eng::Sequence Character::animateBones() {
         if (!crossFaded) {
             if (!firstBlendFrame && e >= 1.0f) {
                 crossFaded = true;
+                posed = true;
             } else {
                 firstBlendFrame = false;
                 e += eng::Time::deltaTime;
@@ -347,6 +348,9 @@ eng::Object* Character::getSeatObject() const {
 }
 
 eng::Sequence Character::checkSeat() {
+    // The seat is what lies under the seated pose: the physical skeleton arrives in it over the
+    // first blend (it starts in the template's rest pose, above another part of the furniture).
+    co_await eng::Until([this] { return posed || !animate; });
     eng::Object* seat = getSeatObject();
     while (getSeatObject() == seat && hitPoints > maxThreshold * 0.5f) co_await eng::NextFrame();
     // The seat is gone (or the person is badly hurt): it never sits again.

@@ -120,6 +120,7 @@ private:
     eng::Sequence getUpSequence();
 
     eng::SequenceHandle getUp;
+    bool posed = false;  // the pose driver has blended into the animation once
     int getUpCount = 0;
     long lastKnockFrame = -1;
     bool knockoutTraced = false;

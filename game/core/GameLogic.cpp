@@ -60,7 +60,7 @@ void GameLogic::OnCreate() {
     // three or more open the chest room at the end of this level, which clears them.
     saveData.chestKeyCount = std::clamp(saveData.chestKeyCount, 0, ChestKeysForRoom);
     const int level = saveData.level;
-    eng::Trace::Event("scene_loaded", {{"level", level}});
+    eng::Trace::Event("scene_loaded", {{"level", level}, {"coins", saveData.coins}});
 
     InGameUI* ui = S::InGameUI();
     if (ui) ui->Begin();
@@ -218,7 +218,7 @@ eng::Sequence GameLogic::EndGame() {
     if (Player* player = S::Player()) player->Blocked = true;
     eng::Trace::Event("coins", {{"this_level", CoinsThisLevel}, {"total", saveData.coins}});
     eng::Trace::Event("level_end", {{"level", saveData.level}, {"coins", CoinsThisLevel}});
-    // The earnings popup arrives with the level-end screens; its opening goes here.
+    if (InGameUI* ui = S::InGameUI()) ui->OpenLevelEndPopup();
 }
 
 eng::Sequence GameLogic::DisplayInterstitial() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+
+#include "engine/core/CharConv.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -34,7 +36,7 @@ json FloatToJson(float f) {
     if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
     // The shortest decimal that reads back to this float; checked, as JSON numbers pass through a double.
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    auto res = eng::ToChars(buf, buf + sizeof buf, f);
     double d = std::strtod(std::string(buf, res.ptr).c_str(), nullptr);
     if (BitsOf(float(d)) == BitsOf(f)) return d;
     return Hex(BitsOf(f));

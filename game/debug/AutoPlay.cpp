@@ -47,6 +47,7 @@ void AutoPlay::sweep(glm::vec2 screen) {
 }
 
 void AutoPlay::OnUpdate() {
+    if (script && screens.Step(*script, eng::Time::unscaledTime)) return;
     if (script && AutoPlayShop::Step(*script)) return;
     if (eng::Time::unscaledTime < nextTap) return;
     nextTap = eng::Time::unscaledTime + interval;

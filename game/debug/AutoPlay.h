@@ -3,6 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Reflect.h"
+#include "game/debug/AutoPlayScreens.h"
 
 namespace eng {
 class Engine;
@@ -27,6 +28,7 @@ private:
     void sweep(glm::vec2 screen);
 
     eng::Script* script = nullptr;
+    AutoPlayScreens screens;
     bool sweepRight = true;
     double nextTap = 1.5;  // let the lobby fade in first
 };

@@ -1,5 +1,7 @@
 #include "game/destruction/ActionsAfterImpact.h"
 
+#include "game/destruction/SmashEffects.h"
+
 #include <glm/geometric.hpp>
 #include <utility>
 #include <vector>
@@ -57,6 +59,7 @@ void ActionsAfterImpact::explode(eng::Object& transform, float explosionForce, f
                                     {"z", centre.z},
                                     {"radius", explosionRadius},
                                     {"damage", damage}});
+    SmashEffects::Explosion(centre, explosionRadius);
     ExplodeObjects(transform, explosionForce, explosionRadius);
     ExplodeObjects(transform, explosionForce, explosionRadius, damage, percentageAffected,
                    eng::Physics::LayerBit(kBreakableLayer),

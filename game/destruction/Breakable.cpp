@@ -17,6 +17,7 @@
 #include "game/core/StaticMethods.h"
 #include "game/destruction/BreakableParent.h"
 #include "game/destruction/OutlineEffect.h"
+#include "game/destruction/SmashEffects.h"
 #include "game/ui/HapticManager.h"
 #include "game/ui/SoundManager.h"
 
@@ -150,6 +151,10 @@ void Breakable::setMaterials() {
 
 void Breakable::OnContact(const eng::Contact& contact) {
     eng::Trace::Event("hit", {{"object", object().name}, {"impulse", contact.impulse}});
+    // Only the look: a weapon's hit shakes the view and throws chips of this object's colour.
+    const eng::Object* other = contact.otherBody ? &contact.otherBody->object() : contact.otherObject;
+    if (other && other->Parent() && other->Parent() == S::ThrownParent())
+        SmashEffects::Hit(*this, contact.point, contact.normal, contact.impulse);
     CheckDamage(contact.impulse);
 }
 
@@ -213,11 +218,16 @@ void Breakable::Detach() {
 
     const BreakableType kind = Kind();
     eng::Trace::Event("break", {{"object", object().name}, {"worth", maxThreshold}, {"kind", eng::EnumName(kind)}});
+    int coins = 0;
     if (kind != BreakableType::Outside)
         if (GameLogic* logic = S::GameLogic()) {
             logic->AddProgress(maxThreshold);
+            const int before = logic->CoinsThisLevel;
             logic->AddGoldThisLevel(maxThreshold);
+            coins = logic->CoinsThisLevel - before;
         }
+    // Only counting objects pop their coins; scenery pays none.
+    SmashEffects::Broken(*this, kind == BreakableType::Room ? 0 : coins);
     if (important && breakableParent) breakableParent->ReceiveDamage();
 }
 

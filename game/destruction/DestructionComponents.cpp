@@ -8,6 +8,7 @@
 #include "game/destruction/ChunkRemover.h"
 #include "game/destruction/KillVolume.h"
 #include "game/destruction/OutlineEffect.h"
+#include "game/destruction/SmashEffects.h"
 #include "game/destruction/SuperBomb.h"
 
 void RegisterDestructionComponents() {
@@ -18,6 +19,7 @@ void RegisterDestructionComponents() {
     eng::Types::Register<OutlineEffect>();
     eng::Types::Register<SuperBomb>();
     eng::Types::Register<ChestRoomKey>();
+    eng::Types::Register<SmashEffects>();
     // The flash runs on the registry's object, but it is the breakables' own.
     eng::Types::Register<StaticMethods>();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include "engine/scene/Component.h"
 #include "engine/scene/Reflect.h"
 
@@ -13,6 +14,10 @@ public:
     eng::Object* view = nullptr;  // the camera's node, under the player's node
     float turnSeconds = 1.0f;
     float pitchDegrees = 8.0f;
+    // Where the view glides to under its node during the turn (the framing of play may hold it
+    // elsewhere, ahead in the room); used when `glidesToEye` is set.
+    glm::vec3 eyePosition{0.0f, 1.55f, 0.0f};
+    bool glidesToEye = false;
 
     static void Reflect(eng::Fields<HouseExitView>& f);
     void OnEnable() override;

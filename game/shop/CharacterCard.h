@@ -39,9 +39,6 @@ public:
     eng::Object* SpawnedPrefab() const { return spawnedPrefab; }
     bool Bought() const { return bought; }
 
-    // Dresses a freshly built model for a skin (the people's skin component, once it exists).
-    static inline void (*dress)(eng::Object& model, CharacterKey key) = nullptr;
-
 private:
     eng::Sequence detectTap();
 

@@ -15,6 +15,7 @@
 #include "game/shop/SkinShop.h"
 #include "game/shop/WeaponCard.h"
 #include "game/shop/WeaponInfo.h"
+#include "game/ui/DisplayDress.h"
 
 namespace {
 // The primary pointer (a finger, or the left button as a finger) is still down.
@@ -47,7 +48,7 @@ void CharacterCard::SpawnCharacter(const CharacterInfo& record) {
     eng::Object* model = scene().Instantiate(*t, graphicHolder ? graphicHolder : &object());
     model->SetLocalPose(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
     model->SetLocalScale(glm::vec3(1.0f));
-    if (dress) dress(*model, record.key);
+    if (DressDisplayModel) DressDisplayModel(*model, record.key);
     // A card shows the model standing still (its tile is drawn once); the large preview animates.
     std::vector<eng::Animator*> animators;
     model->GetAllInChildren(animators, true);

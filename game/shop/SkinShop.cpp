@@ -28,6 +28,7 @@
 #include "game/shop/ShopSparkles.h"
 #include "game/shop/WeaponCard.h"
 #include "game/shop/WeaponInfo.h"
+#include "game/ui/DisplayDress.h"
 #include "game/ui/UI.h"
 
 namespace {
@@ -428,7 +429,7 @@ void SkinShop::setupCharacterPurchase(CharacterCard* card) {
             eng::Object* copy = scene().Instantiate(*t, largeCharacterHolder);
             copy->SetLocalPose(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
             copy->SetLocalScale(glm::vec3(1.0f));
-            if (CharacterCard::dress && info) CharacterCard::dress(*copy, info->key);
+            if (DressDisplayModel && info) DressDisplayModel(*copy, info->key);
             // The dressed skin's own look; the authored owned material for a body without one.
             if (auto* r = copy->GetInChildren<eng::SkinnedMeshRenderer>(true); r && !r->material && card->boughtMaterial)
                 r->material = card->boughtMaterial;

@@ -4,6 +4,7 @@
 #include "game/throwing/Explosive.h"
 #include "game/throwing/ParticleMover.h"
 #include "game/throwing/Player.h"
+#include "game/throwing/ReadyWeaponLook.h"
 #include "game/throwing/Thrown.h"
 
 void RegisterThrowingComponents() {
@@ -11,4 +12,5 @@ void RegisterThrowingComponents() {
     eng::Types::Register<Thrown>();
     eng::Types::Register<Explosive>();
     eng::Types::Register<ParticleMover>();
+    eng::Types::Register<ReadyWeaponLook>();
 }

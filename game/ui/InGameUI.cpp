@@ -1,5 +1,6 @@
 #include "game/ui/InGameUI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -75,6 +76,7 @@ void InGameUI::Reflect(eng::Fields<InGameUI>& f) {
         .Field("debugMenuButton", &InGameUI::debugMenuButton)
         .Field("storeHost", &InGameUI::storeHost)
         .Field("storeAppId", &InGameUI::storeAppId);
+    reflectLevelEnd(f);
 }
 
 int InGameUI::level() const {
@@ -110,6 +112,7 @@ void InGameUI::OnCreate() {
         cameraSlider->AddListener([](float) {
             if (Player* p = S::Player()) p->Turn();
         });
+    bindLevelEndControls();
 }
 
 // ----- lobby set-up -----
@@ -121,7 +124,7 @@ eng::Sequence InGameUI::begin() {
     if (cameraSlider) cameraSlider->interactable = true;
     show(objectsLeftText, false);
     show(tutorial, false);
-    // The level-end screens prepare themselves here once they exist.
+    prepareLevelEndScreens();
     const int lv = level();
     if (lv + 1 == 1) show(lobbyCoins, false);
     // The shop keeps the coin display up to date once it exists; until then the lobby shows the balance.
@@ -184,6 +187,7 @@ void InGameUI::updateLevelIndexes() {
     const std::string caption = "关卡" + std::to_string(n);
     if (currentLevelText) currentLevelText->SetText(caption);
     if (levelIndex) levelIndex->SetText(caption);
+    eng::Trace::Event("hud_level", {{"text", caption}});
     const int count = int(levelIndicatorImages.size());
     if (count == 0 || levelIndicatorColors.size() < 4) return;
     const int pos = int((n - 1) % count);
@@ -213,7 +217,9 @@ void InGameUI::displayObjectsLeftCount(int number) {
         show(objectsLeftText, true);
         objectsLeftDisplayed = true;
     }
-    if (objectsLeftText) objectsLeftText->SetText(std::to_string(number) + "件物品剩余");
+    // Scenery pieces report worth they never announced, so the count can run below zero after
+    // the win; the label never shows a negative number.
+    if (objectsLeftText) objectsLeftText->SetText(std::to_string(std::max(number, 0)) + "件物品剩余");
 }
 
 void InGameUI::DisplayChestKey(int count) {

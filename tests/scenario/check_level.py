@@ -51,6 +51,10 @@ def main():
             print(r.stdout[-3000:], r.stderr[-3000:])
             sys.exit(f"game exited with {r.returncode}")
         events = [json.loads(line) for line in trace.read_text().splitlines()]
+    # The level played: from its scene load up to the next one (a won level leads on into the next).
+    loads = [i for i, e in enumerate(events) if e["ev"] == "scene_loaded"]
+    if len(loads) > 1:
+        events = events[:loads[1]]
 
     failures = []
     wins = [e for e in events if e["ev"] == "win"]

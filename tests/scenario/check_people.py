@@ -25,6 +25,10 @@ with tempfile.TemporaryDirectory() as d:
         first = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
         sys.exit(f"the two traces differ from line {first + 1}")
     events = [json.loads(l) for l in traces[0].decode().splitlines()]
+    # The level played: up to the next scene load (a won level leads on into the next one).
+    loads = [i for i, e in enumerate(events) if e["ev"] == "scene_loaded"]
+    if len(loads) > 1:
+        events = events[:loads[1]]
     people = [e for e in events if e["ev"] in ("knockdown", "getup", "knockout")]
     kinds = {e["ev"] for e in people}
     for need in ("knockdown", "getup", "knockout"):

@@ -502,6 +502,22 @@ def reward(rng):
     return fade_out(out, 0.1)
 
 
+def win_jingle(rng):
+    """The level is won: a quick rising arpeggio into a bright chord with a sprinkle of coins,
+    short enough to end before the level-end screens come up."""
+    out = silence(1.2)
+    run = [(783.99, 0.0), (987.77, 0.075), (1174.66, 0.15)]  # G5 B5 D6
+    for f, at in run:
+        place(out, brass_note(seconds(0.22), f, 0.08, brightness=0.9), at, 0.55)
+    final = seconds(1.2 - 0.24)
+    for f, gain in [(1567.98, 0.9), (1174.66, 0.45), (987.77, 0.4), (783.99, 0.5)]:  # G major chord
+        place(out, brass_note(final, f, 0.35, vibrato=0.005 if f > 1500 else 0.0), 0.24, gain)
+    for i in range(8):
+        f = [2349.32, 3135.96, 3951.07][i % 3] * rng.uniform(0.998, 1.002)
+        place(out, coin_tone(seconds(0.25), f, 0.05), 0.26 + 0.05 * i, 0.1 * (1 - i / 10))
+    return fade_out(out, 0.12)
+
+
 def ui_whoosh(rng):
     t = seconds(0.3)
     centre = 600.0 * (3200.0 / 600.0) ** (t / 0.3)
@@ -516,7 +532,7 @@ SOUNDS = [
     break_furniture_1, break_furniture_2, break_furniture_3,
     break_object_1, break_object_2, break_object_3,
     explosion_1, explosion_2,
-    ui_click, ui_toggle, coin_1, coins_many, chest_open, key, reward, ui_whoosh,
+    ui_click, ui_toggle, coin_1, coins_many, chest_open, key, reward, ui_whoosh, win_jingle,
 ]
 
 

@@ -166,11 +166,23 @@ def settings_row(name, y, icon_name, caption):
                 [node("Icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(78, 0), size=(88, 88)), [icon(icon_name)]),
                  label("Label", rect((0, 0), (1, 1), (0, 0.5), (150, 0), (-300, 0)), caption, 54, INK,
                        ink=None, drop=False, align="MiddleLeft"),
-                 node("Toggle", rect((1, 0.5), pivot=(1, 0.5), pos=(-22, 0), size=(96, 96)),
-                      [rounded(WHITE, 26, hit=True), outline("#C5CEDB", 4),
-                       {"type": "Toggle", "isOn": True, "interactable": False, "transition": "ScalePunch",
-                        "disabledColor": [0.93, 0.93, 0.93, 1.0], "graphic": ref(toggle_path + "/Check")}],
-                      [node("Check", stretch((10, 10)), [icon("check")])])])
+                 switch(toggle_path)])
+
+
+def switch(toggle_path):
+    """A sliding switch: a grey track with its knob on the left when off; the Toggle's graphic (On)
+    lays a green track with the knob on the right over it when on."""
+    knob = 72
+    return node("Toggle", rect((1, 0.5), pivot=(1, 0.5), pos=(-22, 0), size=(168, 92)),
+                [rounded("#C9D1DD", 46, hit=True), shadow("#0B102033", (0, -4)),
+                 {"type": "Toggle", "isOn": True, "interactable": False, "transition": "ScalePunch",
+                  "disabledColor": [0.93, 0.93, 0.93, 1.0], "graphic": ref(toggle_path + "/On")}],
+                [node("KnobOff", rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0), size=(knob, knob)),
+                      [rounded(WHITE, knob / 2), shadow("#0B102040", (0, -4), 3)]),
+                 node("On", stretch(), [rounded(GREEN, 46)],
+                      [node("Gloss", rect((0, 0.5), (1, 1), (0.5, 1), (0, -8), (-40, -22)), [rounded("#FFFFFF40", 14)]),
+                       node("Knob", rect((1, 0.5), pivot=(1, 0.5), pos=(-10, 0), size=(knob, knob)),
+                            [rounded(WHITE, knob / 2), shadow(GREEN_DARK, (0, -4), 3)])])])
 
 
 def key_slot(name, x, size, dim):
@@ -181,27 +193,28 @@ def key_slot(name, x, size, dim):
 # ----- the canvas -----
 def lobby():
     # Level caption over the five indicator slots; the whole group nudges up when play starts.
-    slot_y = -198
-    xs = [-226, -122, -18, 86]
+    # One row: the caption on the left, the five slots on the right, so the window stays in view.
+    slot_y = -46
+    xs = [-62, 20, 102, 184]
     slots = []
     for i, x in enumerate(xs):
-        slots.append(node("Slot%d" % i, rect((0.5, 1), pivot=(0.5, 0.5), pos=(x, slot_y), size=(62, 62)),
-                          [rounded(INDICATOR_COLORS[2], 31), outline(INK, 5), shadow(INK_SHADOW, (0, -5))],
-                          [node("Gloss", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -9), size=(34, 14)),
-                                [rounded("#FFFFFF66", 7)])]))
-    slots.append(node("Slot4", rect((0.5, 1), pivot=(0.5, 0.5), pos=(210, slot_y), size=(104, 104)),
-                      [rounded(INDICATOR_COLORS[3], 52), outline(INK, 6), shadow(INK_SHADOW, (0, -6))],
-                      [node("Star", rect(pos=(0, 2), size=(76, 76)), [icon("star")])],
+        slots.append(node("Slot%d" % i, rect((0.5, 1), pivot=(0.5, 0.5), pos=(x, slot_y), size=(54, 54)),
+                          [rounded(INDICATOR_COLORS[2], 27), outline(INK, 5), shadow(INK_SHADOW, (0, -5))],
+                          [node("Gloss", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -8), size=(30, 12)),
+                                [rounded("#FFFFFF66", 6)])]))
+    slots.append(node("Slot4", rect((0.5, 1), pivot=(0.5, 0.5), pos=(290, slot_y), size=(88, 88)),
+                      [rounded(INDICATOR_COLORS[3], 44), outline(INK, 6), shadow(INK_SHADOW, (0, -6))],
+                      [node("Star", rect(pos=(0, 2), size=(64, 64)), [icon("star")])],
                       comment="the boss level: every fifth level"))
     indicator = node(
-        "LevelIndicator", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -150), size=(600, 260)), [],
-        [label("Caption", rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(540, 124)), "关卡1", 104, WHITE,
-               ink_width=8, best_fit=60),
-         node("Line", rect((0.5, 1), pivot=(0.5, 0.5), pos=(-8, slot_y), size=(440, 16)),
-              [rounded("#1E2A40B3", 8), outline(INK, 3)])] + slots + [
-            node("BossIcon", rect((0.5, 1), pivot=(0.5, 0.5), pos=(210, slot_y + 74), size=(96, 44)),
+        "LevelIndicator", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -162), size=(780, 92)), [],
+        [label("Caption", rect((0, 1), pivot=(0, 1), pos=(0, 0), size=(270, 92)), "关卡1", 72, WHITE,
+               ink_width=6, best_fit=40),
+         node("Line", rect((0.5, 1), pivot=(0.5, 0.5), pos=(114, slot_y), size=(360, 14)),
+              [rounded("#1E2A40B3", 7), outline(INK, 3)])] + slots + [
+            node("BossIcon", rect((0.5, 1), pivot=(0.5, 0.5), pos=(290, slot_y - 52), size=(88, 36)),
                  [rounded("#FF5A6E", 22), outline(WHITE, 4)],
-                 [label("Label", stretch(), "首领", 30, WHITE, ink=None, drop=False)],
+                 [label("Label", stretch(), "首领", 26, WHITE, ink=None, drop=False)],
                  comment="boss marker; the level code hides it whenever it repaints the indicator")])
 
     coins = node("Coins", rect((1, 1), pivot=(1, 1), pos=(-36, -42), size=(280, 92)),
@@ -247,30 +260,33 @@ def lobby():
 
 def hud():
     handle = node("Handle", rect((0, 0), (0, 1), (0.5, 0.5), (0, 0), (0, 0)),
-                  [rounded(YELLOW, 17)],
+                  [rounded(YELLOW, 15)],
                   [node("Gloss", rect((0, 0.5), (1, 1), (0.5, 1), (0, -5), (-14, -12)),
                         [rounded("#FFFFFF59", 6)])])
     progress = node(
-        "ProgressBar", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -430), size=(700, 76)),
+        "ProgressBar", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -270), size=(700, 64)),
         [{"type": "Scrollbar", "value": 0, "size": 0, "interactable": False, "transition": "None",
           "handleRect": ref("Hud/ProgressBar/Track/HandleArea/Handle")}],
-        [node("Track", rect((0, 0.5), pivot=(0, 0.5), pos=(150, 0), size=(550, 46)),
-              [rounded("#1E2A40CC", 23), outline(WHITE, 4), shadow(INK_SHADOW, (0, -5))],
+        [node("Track", rect((0, 0.5), pivot=(0, 0.5), pos=(150, 0), size=(550, 40)),
+              [rounded("#1E2A40CC", 20), outline(WHITE, 4), shadow(INK_SHADOW, (0, -5))],
               [node("Goal", rect((0.9, 0), (0.9, 1), (0.5, 0.5), (0, 0), (6, -14)), [rounded("#FFFFFF80", 3)],
                     comment="the level is won at 90 % of the bar"),
-               node("HandleArea", stretch((12, 12)), [], [handle])]),
-         node("Badge", rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(178, 76)),
-              [rounded(ORANGE, 38), outline(WHITE, 5), shadow(INK_SHADOW, (0, -5))],
-              [label("LevelIndex", stretch((24, 0)), "关卡1", 40, WHITE, ink=ORANGE_DARK, ink_width=3, drop=False,
+               node("HandleArea", stretch((10, 10)), [], [handle],
+                    comment="the handle never leaves this area: a size past 1 is drawn as 1")]),
+         node("Badge", rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(178, 64)),
+              [rounded(ORANGE, 32), outline(WHITE, 5), shadow(INK_SHADOW, (0, -5))],
+              [label("LevelIndex", stretch((24, 0)), "关卡1", 38, WHITE, ink=ORANGE_DARK, ink_width=3, drop=False,
                      best_fit=24)])],
         comment="destruction progress: the handle's size is the share destroyed, from the left")
 
-    objects_left = node("ObjectsLeft", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -528), size=(430, 78)),
-                        [rounded(PILL, 39), text("0件物品剩余", 46, WHITE), shadow("#0B102066", (0, -4), 4)],
+    # Under the bar's right end, over the wall rather than the middle of the room.
+    objects_left = node("ObjectsLeft", rect((0.5, 1), pivot=(0.5, 1), pos=(200, -348), size=(300, 56)),
+                        [rounded(PILL, 28), text("0件物品剩余", 36, WHITE, best_fit=24),
+                         shadow("#0B102066", (0, -4), 4)],
                         active=False, comment="objects-left counter, shown once the level is nearly done")
 
     chest = node(
-        "ChestKeys", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -640), size=(420, 210)),
+        "ChestKeys", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -420), size=(420, 210)),
         [{"type": "ChestKeyHolder", "holder": ref("Hud/ChestKeys/Popup"),
           "coloredKeys": [ref("Hud/ChestKeys/Popup/Slot%d/Key" % i) for i in range(3)]}],
         [node("Popup", stretch(), [rounded("#1E2A40D9", 40), outline(WHITE, 5), shadow("#0B102080", (0, -10), 14)],
@@ -310,26 +326,54 @@ def tutorial():
     # Offsets from the overlay's origin, which the swipe animation also uses: the swiping hand
     # sweeps 95 units either side of it, 90 units below. The hand's fingertip sits 24 units left
     # of and 63 above the icon's centre, so the overlay is shifted right by 24 to centre the sweep.
+    # The two hints take turns on one caption panel (TutorialHints): the swipe first, as the
+    # overlay starts its animations in that order, then the tap.
     hand = 220
     tip = (-24, 63)
     target = (tip[0], 420)
+    panel_y = 135
+    swipe_hint = node("SwipeHint", stretch(), [],
+                      [node("SwipeTrack", rect(pos=(tip[0], -90 + tip[1]), size=(300, 14)),
+                            [rounded("#FFFFFF80", 7), shadow("#0B102040", (0, -3))]),
+                       node("ArrowLeft", rect(pos=(tip[0] - 195, -90 + tip[1]), size=(88, 88)), [icon("arrow_left")]),
+                       node("ArrowRight", rect(pos=(tip[0] + 195, -90 + tip[1]), size=(88, 88)),
+                            [icon("arrow_right")]),
+                       label("SwipeCaption", rect(pos=(tip[0], panel_y), size=(640, 100)), "滑动转动视角", 62, WHITE,
+                             ink_width=5)])
+    tap_hint = node("TapHint", stretch(), [],
+                    [node("TapTarget", rect(pos=target, size=(156, 156)), [rounded("#FFC83D4D", 78)],
+                          [node("Ring", rect(size=(104, 104)), [rounded("#FFFFFFB3", 52), outline("#FFC83D", 6)]),
+                           node("Dot", rect(size=(44, 44)), [rounded(YELLOW, 22), outline(WHITE, 5)])]),
+                     node("TapHand", rect(pos=(target[0] - tip[0], target[1] - tip[1]), size=(hand, hand)),
+                          [icon("hand_tap")]),
+                     label("TapCaption", rect(pos=(tip[0], panel_y), size=(640, 100)), "点击扔出武器", 62, WHITE,
+                           ink_width=5)])
     return node(
         "Tutorial", rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(24, -200), size=(1000, 900)),
-        [{"type": "Tutorial", "tapIcon": ref("Tutorial/TapHand"), "tapText": ref("Tutorial/TapCaption"),
-          "tapTarget": ref("Tutorial/TapTarget"), "swipeIcon": ref("Tutorial/SwipeHand"),
-          "swipeText": ref("Tutorial/SwipeCaption")}],
-        [node("SwipeTrack", rect(pos=(tip[0], -90 + tip[1]), size=(300, 14)), [rounded("#FFFFFF80", 7),
-                                                                                shadow("#0B102040", (0, -3))]),
-         node("ArrowLeft", rect(pos=(tip[0] - 195, -90 + tip[1]), size=(88, 88)), [icon("arrow_left")]),
-         node("ArrowRight", rect(pos=(tip[0] + 195, -90 + tip[1]), size=(88, 88)), [icon("arrow_right")]),
+        [{"type": "Tutorial", "tapIcon": ref("Tutorial/TapHint/TapHand"),
+          "tapText": ref("Tutorial/TapHint/TapCaption"), "tapTarget": ref("Tutorial/TapHint/TapTarget"),
+          "swipeIcon": ref("Tutorial/SwipeHand"), "swipeText": ref("Tutorial/SwipeHint/SwipeCaption")},
+         {"type": "TutorialHints", "firstHint": [ref("Tutorial/SwipeHint"), ref("Tutorial/SwipeHand")],
+          "secondHint": [ref("Tutorial/TapHint")], "firstSeconds": 2.2222, "secondSeconds": 2.8}],
+        [node("Panel", rect(pos=(tip[0], panel_y), size=(780, 150)),
+              [rounded("#1E2A40C7", 75), outline("#FFFFFF59", 4), shadow("#0B102059", (0, -8), 10)],
+              comment="the caption panel both hints share"),
+         swipe_hint,
          node("SwipeHand", rect(pos=(0, -90), size=(hand, hand)), [icon("hand_tap")]),
-         label("SwipeCaption", rect(pos=(tip[0], -300), size=(700, 100)), "滑动转动视角", 66, WHITE, ink_width=7),
-         node("TapTarget", rect(pos=target, size=(156, 156)), [rounded("#FFC83D4D", 78)],
-              [node("Ring", rect(size=(104, 104)), [rounded("#FFFFFFB3", 52), outline("#FFC83D", 6)]),
-               node("Dot", rect(size=(44, 44)), [rounded(YELLOW, 22), outline(WHITE, 5)])]),
-         node("TapHand", rect(pos=(target[0] - tip[0], target[1] - tip[1]), size=(hand, hand)), [icon("hand_tap")]),
-         label("TapCaption", rect(pos=(tip[0], 170), size=(700, 100)), "点击扔出武器", 66, WHITE, ink_width=7)],
-        active=False, comment="first-level overlay of the two gestures")
+         tap_hint],
+        active=False, comment="first-level overlay of the two gestures, one at a time")
+
+
+def coin_pops(count=6):
+    """Pooled "+N" labels the smash effects fly from a broken object up to the coin corner. A
+    full-screen layer with its origin at the bottom-left, so a screen point maps straight onto it."""
+    pops = [node("Pop%d" % i, rect((0, 0), pivot=(0.5, 0.5), pos=(0, 0), size=(230, 96)), [],
+                 [node("Icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(40, 0), size=(76, 76)), [icon("coin")]),
+                  label("Label", rect((0, 0), (1, 1), (0, 0.5), (84, 0), (-84, 0)), "+0", 64, YELLOW,
+                        ink=ORANGE_DARK, ink_width=6, align="MiddleLeft")],
+                 active=False) for i in range(count)]
+    return node("CoinPops", stretch(full=True), [], pops,
+                comment="coins paid by each broken object, rising towards the coin display")
 
 
 def debug_menu():
@@ -356,6 +400,307 @@ def ratings_popup():
             pill_button("RateButton", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 64), size=(520, 124)), "评分",
                         GREEN, GREEN_DARK, 60)]
     return popup_frame("RatingsPopup", (820, 540), "喜欢这个游戏吗？", 560, body, "CloseButton", 56)
+
+
+
+# ----- level-end screens -----
+GOLD = "#FFD84D"
+GOLD_DARK = "#C98A12"
+WOOD = "#B86B34"
+WOOD_DARK = "#7A3F1C"
+NAVY_GLASS = "#1E2A40E6"
+PURPLE = "#8E5CF6"
+PURPLE_DARK = "#5B35B8"
+
+LEVEL_END = "LevelEndScreens"
+
+
+def pulse_curve(peak):
+    """A gentle breathing pulse of a button: 1 -> peak -> 1 over one pass."""
+    c = {"keys": [[0, 1, 0, 0], [0.5, peak, 0, 0], [1, 1, 0, 0]], "postWrap": "Loop"}
+    return {"x": c, "y": c, "z": {"keys": [[0, 1, 0, 0], [1, 1, 0, 0]]}}
+
+
+def ad_pill(name, r, caption, face=GREEN, edge=GREEN_DARK, font=54, extra=()):
+    """A rewarded-advertisement button: the video badge on the left, the caption beside it."""
+    height = r["sizeDelta"][1]
+    return node(name, r,
+                [rounded(face, height / 2, hit=True), shadow(edge, (0, -10)), button_comp()] + list(extra),
+                [node("Gloss", rect((0, 0.5), (1, 1), (0.5, 1), (0, -8), (-36, -18)), [rounded("#FFFFFF33", 40)]),
+                 node("AdBadge", rect((0, 0.5), pivot=(0.5, 0.5), pos=(height * 0.62, 0), size=(height * 0.78, height * 0.78)),
+                      [rounded("#FFFFFF", 999), shadow(edge + "99", (0, -4))],
+                      [node("Icon", rect(size=(height * 0.52, height * 0.52)), [icon("video_ad", face)])]),
+                 label("Label", rect((0, 0), (1, 1), (0.5, 0.5), (height * 0.5, 0), (-height * 1.3, 0)), caption, font,
+                       WHITE, ink=None, drop_color=edge + "B3", best_fit=30)])
+
+
+def text_button(name, r, caption, size=46, color="#C5CEDB"):
+    """A quiet decline: underlined-looking text on a faint pill."""
+    return node(name, r, [rounded("#FFFFFF14", r["sizeDelta"][1] / 2, hit=True), button_comp()],
+                [label("Label", stretch(), caption, size, color, ink=None, drop=False, best_fit=28)])
+
+
+def glow(name, size, color="#FFE9A8", pos=(0, 0)):
+    return node(name, rect(pos=pos, size=(size, size)), [rounded(color + "40", size / 2), shadow(color + "30", (0, 0), size / 5)],
+                [node("Core", rect(size=(size * 0.62, size * 0.62)), [rounded(color + "55", size * 0.31)])])
+
+
+def coin_display(name, r, amount, font=96, active=True, comment=None):
+    """A large coin prize: a coin over a glow and its amount under it."""
+    w, h = r["sizeDelta"]
+    return node(name, r, [],
+                [glow("Glow", min(w, h) * 0.95, pos=(0, h * 0.12)),
+                 node("Coin", rect(pos=(0, h * 0.12), size=(min(w, h) * 0.6, min(w, h) * 0.6)), [icon("coin")]),
+                 label("Amount", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(w, font * 1.3)), amount, font, GOLD,
+                       ink=GOLD_DARK, ink_width=5, best_fit=40)],
+                active=active, comment=comment)
+
+
+def stand(name, path, size, locked=False, caption=True, active=True, comment=None):
+    """A turning preview on a pedestal: the model (a weapon, or a person's display body dressed in a
+    skin) is drawn into an atlas tile and shown in the rect; a silhouette card shows while no model
+    exists for the reward."""
+    w, h = size
+    stand_comp = {"type": "PreviewStand", "placeholder": ref(path + "/Placeholder"),
+                  "displayModel": "people/display_person"}
+    if caption:
+        stand_comp["caption"] = ref(path + "/Caption")
+    children = [
+        node("Pedestal", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, 30), size=(w * 0.78, 70)),
+             [rounded("#3B4A6B", 35), shadow("#0B102080", (0, -10), 10)],
+             [node("Top", rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(w * 0.78, 44)), [rounded("#6C7FA8", 22)])]),
+        node("Placeholder", rect(pos=(0, 40), size=(w * 0.5, h * 0.62)),
+             [rounded("#2B3A55", 40), outline("#FFFFFF59", 4)],
+             [node("Head", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(w * 0.22, w * 0.22)), [rounded("#8FA3C8", 999)]),
+              node("Body", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(w * 0.36, h * 0.3)), [rounded("#8FA3C8", 40)]),
+              label("Mark", rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(0, -20), size=(w * 0.4, 110)), "？", 100, WHITE,
+                    ink=None, drop=False)],
+             active=False, comment="silhouette card of a character without a display model"),
+    ]
+    if caption:
+        children.append(label("Caption", rect((0.5, 0), pivot=(0.5, 0), pos=(0, -70), size=(w, 70)), "", 50, WHITE,
+                              ink_width=4, best_fit=30))
+    # Last of the stand's children, so the model turns in front of its pedestal.
+    children.append(node("Turntable", stretch(), [{"type": "ModelImage", "spin": 55, "pitch": 14, "padding": 0.03,
+                                                    "tileSize": 512 if max(w, h) > 300 else 256}, stand_comp]))
+    return node(name, rect(size=size), [], children, active=active, comment=comment)
+
+
+def earnings_popup():
+    panel = node("Panel", rect(size=(880, 980), pos=(0, -40)),
+                 [rounded(WHITE, 60, hit=True), shadow("#10182899", (0, -18), 32)],
+                 [node("Ribbon", rect((0.5, 1), pivot=(0.5, 0.5), size=(560, 124)),
+                       [rounded(ORANGE, 62), outline(WHITE, 6), shadow(ORANGE_DARK, (0, -10))],
+                       [label("Title", stretch((40, 0)), "恭喜过关！", 64, WHITE, ink=ORANGE_DARK, ink_width=4, drop=False)]),
+                  node("Sky", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -92), size=(800, 400)), [rounded("#FFF4D6", 44)],
+                       [glow("Glow", 400, pos=(0, 40)),
+                        node("StarL", rect(pos=(-270, 110), size=(80, 80)), [icon("star", "#FFC83D")]),
+                        node("StarR", rect(pos=(270, 60), size=(62, 62)), [icon("star", "#FFB13D")]),
+                        node("CoinBack", rect(pos=(-70, 60), size=(170, 170)), [icon("coin", "#E9B93A")]),
+                        node("CoinBig", rect(pos=(40, 46), size=(230, 230)), [icon("coin")]),
+                        label("Caption", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 18), size=(600, 70)), "本关金币", 46,
+                              "#B07A1F", ink=None, drop=False)]),
+                  label("CoinEarnings", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -500), size=(700, 150)), "0", 132, GOLD,
+                        ink=GOLD_DARK, ink_width=7, best_fit=60),
+                  ad_pill("RewardX3", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 150), size=(640, 140)), "5倍领取", font=60),
+                  text_button("NoThanks", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 36), size=(340, 84)), "不用了", 44,
+                              "#8A96AB")])
+    return node("LevelEndPopup", stretch(), [], [panel], active=False,
+                comment="earnings: the level's coins, a rewarded advertisement for five times as much, or no")
+
+
+def chest_slot(i, x, y):
+    base = "%s/ChestRoomPopup/Panel/Grid/Slot%d" % (LEVEL_END, i)
+    coins = [node("Coin%d" % k, rect(size=(58, 58)), [icon("coin")]) for k in range(8)]
+    body = node("Chest", rect(size=(190, 160)),
+                [solid("#FFFFFF00", hit=True), button_comp("ScalePunch"),
+                 {"type": "Chest", "lid": ref(base + "/Chest/Lid"), "rewardTransform": ref(base + "/Prize"),
+                  "coinText": ref(base + "/Prize/Amount"), "openingParticles": ref(base + "/Burst"),
+                  "rewardScaleFactor": 1, "bestRewardTemplate": "ui/chest_best_reward"}],
+                [node("Shadow", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, 6), size=(200, 34)), [rounded("#0B102040", 17)]),
+                 node("Box", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 10), size=(180, 100)),
+                      [rounded(WOOD, 18), outline(WOOD_DARK, 5)],
+                      [node("Plank", rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(0, -8), size=(168, 8)), [rounded(WOOD_DARK + "80", 4)]),
+                       node("BandL", rect((0, 0), (0, 1), (0.5, 0.5), (34, 0), (22, -6)), [rounded(GOLD, 5), outline(GOLD_DARK, 3)]),
+                       node("BandR", rect((1, 0), (1, 1), (0.5, 0.5), (-34, 0), (22, -6)), [rounded(GOLD, 5), outline(GOLD_DARK, 3)]),
+                       node("Lock", rect((0.5, 1), pivot=(0.5, 0.5), pos=(0, -6), size=(44, 52)), [rounded(GOLD, 10), outline(GOLD_DARK, 4)],
+                            [node("Hole", rect(pos=(0, -4), size=(12, 18)), [rounded(WOOD_DARK, 6)])])]),
+                 node("Lid", rect((0, 0), pivot=(0, 0), pos=(5, 108), size=(180, 56)),
+                      [rounded("#C97A3E", 24), outline(WOOD_DARK, 5)],
+                      [node("BandL", rect((0, 0), (0, 1), (0.5, 0.5), (29, 0), (22, -6)), [rounded(GOLD, 5), outline(GOLD_DARK, 3)]),
+                       node("BandR", rect((1, 0), (1, 1), (0.5, 0.5), (-29, 0), (22, -6)), [rounded(GOLD, 5), outline(GOLD_DARK, 3)]),
+                       node("Shine", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -8), size=(120, 10)), [rounded("#FFFFFF40", 5)])],
+                      comment="swings open about its lower-left corner")])
+    prize = node("Prize", rect(size=(180, 170)), [],
+                 [glow("Glow", 170, pos=(0, 22)),
+                  node("Coin", rect(pos=(0, 24), size=(110, 110)), [icon("coin")]),
+                  label("Amount", rect((0.5, 0), pivot=(0.5, 0), pos=(0, -18), size=(200, 64)), "", 52, GOLD, ink=GOLD_DARK,
+                        ink_width=4, best_fit=30)],
+                 comment="the chest's coins; grows in as the chest shrinks away")
+    burst = node("Burst", rect(size=(10, 10)), [{"type": "CoinBurst", "distance": 150, "duration": 0.7}], coins)
+    return node("Slot%d" % i, rect(pos=(x, y), size=(220, 200)), [], [prize, body, burst])
+
+
+def chest_room_popup():
+    p = LEVEL_END + "/ChestRoomPopup/Panel"
+    best = node("BestReward", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -96), size=(820, 420)),
+                [rounded("#25314A", 44), outline("#FFFFFF26", 4)],
+                [label("Tag", rect((0, 1), pivot=(0, 1), pos=(30, -22), size=(240, 70)), "大奖", 52, GOLD, ink=GOLD_DARK,
+                       ink_width=4, drop=False, align="MiddleLeft"),
+                 node("Rays", rect(pos=(0, 0), size=(380, 380)), [rounded("#FFD84D1F", 190)]),
+                 stand("BestKeyReward", p + "/BestReward/BestKeyReward", (380, 360),
+                       comment="the character skin on offer, dressed on its stand"),
+                 coin_display("ChestCoinReward", rect(pos=(0, -10), size=(380, 330)), "0", 96, active=False,
+                              comment="the large coin prize when no character is left to win"),
+                 label("Hint", rect((1, 0), pivot=(1, 0), pos=(-30, 20), size=(300, 56)), "藏在某个宝箱里", 36, "#B8C3D6",
+                       ink=None, drop=False, align="MiddleRight")])
+    key_row = node("Keys", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -540), size=(420, 120)),
+                   [rounded(NAVY_GLASS, 60), outline("#FFFFFF40", 3)],
+                   [node("Key%d" % i, rect((0, 0.5), pivot=(0.5, 0.5), pos=(90 + 120 * i, 0), size=(100, 100)), [icon("key")])
+                    for i in range(3)])
+    xs = [-250, 0, 250]
+    ys = [140, -95, -330]
+    slots = [chest_slot(3 * r + c, xs[c], ys[r]) for r in range(3) for c in range(3)]
+    grid = node("Grid", rect(pos=(0, -180), size=(780, 720)), [], slots)
+    more = ad_pill("KeysRewardX3", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 150), size=(660, 140)), "再得3把钥匙", font=56,
+                   extra=[{"type": "SizeAnimation", "playOnAwake": False, "loop": True, "duration": 1.0, "mode": "MULTIPLY",
+                           "curve": pulse_curve(1.06)}])
+    no = text_button("KeysRewardNoThanks", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(360, 84)), "不用了", 44,
+                     "#C5CEDB")
+    panel = node("Panel", rect(size=(960, 1560), pos=(0, -30)),
+                 [rounded("#1B2438F2", 60, hit=True), outline("#FFFFFF33", 5), shadow("#05081099", (0, -18), 32)],
+                 [node("Ribbon", rect((0.5, 1), pivot=(0.5, 0.5), size=(520, 124)),
+                       [rounded(PURPLE, 62), outline(WHITE, 6), shadow(PURPLE_DARK, (0, -10))],
+                       [label("Title", stretch((40, 0)), "宝箱房", 66, WHITE, ink=PURPLE_DARK, ink_width=4, drop=False)]),
+                  best, key_row,
+                  label("Prompt", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -672), size=(800, 60)), "点击宝箱，用钥匙打开", 42,
+                        WHITE, ink=None, drop=False),
+                  grid, more, no])
+    return node("ChestRoomPopup", stretch(), [], [panel], active=False,
+                comment="nine chests, three keys (refilled twice by advertisement), one best reward")
+
+
+def boss_reward_popup():
+    p = LEVEL_END + "/BossRewardPopup/Panel"
+    panel = node("Panel", rect(size=(900, 1120), pos=(0, -30)),
+                 [rounded(WHITE, 60, hit=True), shadow("#10182899", (0, -18), 32)],
+                 [node("Ribbon", rect((0.5, 1), pivot=(0.5, 0.5), size=(560, 124)),
+                       [rounded("#FF5A6E", 62), outline(WHITE, 6), shadow("#B8283D", (0, -10))],
+                       [label("Title", stretch((40, 0)), "首领奖励", 66, WHITE, ink="#B8283D", ink_width=4, drop=False)]),
+                  label("Subtitle", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -96), size=(760, 70)), "击败首领！新皮肤等你领取",
+                        44, INK, ink=None, drop=False, best_fit=30),
+                  node("Stage", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -180), size=(800, 600)),
+                       [rounded("#2E3C66", 48)],
+                       [glow("Glow", 540, "#9CC2FF", pos=(0, 30)),
+                        node("StarL", rect(pos=(-300, 220), size=(70, 70)), [icon("star", "#FFC83D")]),
+                        node("StarR", rect(pos=(300, 160), size=(54, 54)), [icon("star", "#FFB13D")]),
+                        stand("CharacterRewardHolder", p + "/Stage/CharacterRewardHolder", (520, 540), active=False,
+                              comment="the character skin on offer"),
+                        stand("WeaponRewardHolder", p + "/Stage/WeaponRewardHolder", (540, 540), caption=False, active=False,
+                              comment="the weapon skin on offer"),
+                        coin_display("BossCoinReward", rect(pos=(0, 0), size=(460, 420)), "7000", 110, active=False,
+                                     comment="7000 coins when no prize skin of the kind is left")]),
+                  ad_pill("BossReward", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 130), size=(640, 140)), "免费领取", font=60),
+                  text_button("BossRewardNoThanks", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 30), size=(340, 84)), "不用了", 44,
+                              "#8A96AB")])
+    return node("BossRewardPopup", stretch(), [], [panel], active=False,
+                comment="every fifth level: a character skin (5, 15, ...) or a weapon skin (10, 20, ...)")
+
+
+def skin_fill_popup():
+    p = LEVEL_END + "/SkinFillPopup/Panel"
+    bar_handle = node("Handle", rect((0, 0), (0, 1), (0.5, 0.5), (0, 0), (0, 0)), [rounded(YELLOW, 26)],
+                      [node("Gloss", rect((0, 0.5), (1, 1), (0.5, 1), (0, -6), (-18, -14)), [rounded("#FFFFFF66", 8)])])
+    bar = node("Progress", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, 330), size=(640, 70)),
+               [rounded("#26324D", 35), outline("#C5CEDB", 5), shadow(INK_SHADOW, (0, -6)),
+                {"type": "Scrollbar", "value": 0, "size": 0, "interactable": False, "transition": "None",
+                 "handleRect": ref(p + "/Progress/SlidingArea/Handle")}],
+               [node("SlidingArea", stretch((14, 14)), [], [bar_handle])])
+    claim = node("ClaimButton", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, 330), size=(640, 0)),
+                 [rounded(GREEN, 60, hit=True), shadow(GREEN_DARK, (0, 0)), outline(WHITE, 0),
+                  {"type": "Button", "transition": "ScalePunch", "interactable": False},
+                  {"type": "SizeAnimation", "playOnAwake": False, "loop": True, "duration": 1.0, "mode": "MULTIPLY",
+                   "curve": pulse_curve(1.07)}],
+                 [node("AdIcon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(80, 0), size=(84, 84)), [icon("video_ad")]),
+                  label("ClaimText", rect((0, 0), (1, 1), (0.5, 0.5), (40, 0), (-160, 0)), "领取", 62, WHITE, ink=None,
+                        drop_color=GREEN_DARK + "B3")],
+                 comment="grows out of the full bar; its caption and icon fade in")
+    panel = node("Panel", rect(size=(900, 1140), pos=(0, -30)),
+                 [rounded(WHITE, 60, hit=True), shadow("#10182899", (0, -18), 32)],
+                 [node("Ribbon", rect((0.5, 1), pivot=(0.5, 0.5), size=(560, 124)),
+                       [rounded(BLUE, 62), outline(WHITE, 6), shadow(BLUE_DARK, (0, -10))],
+                       [label("Title", stretch((40, 0)), "新武器", 66, WHITE, ink=BLUE_DARK, ink_width=4, drop=False)]),
+                  label("Subtitle", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -96), size=(760, 70)), "集满进度，解锁新武器", 44,
+                        INK, ink=None, drop=False, best_fit=30),
+                  node("Stage", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -180), size=(800, 520)), [rounded("#EAF2FF", 48)],
+                       [node("Shine", rect(pos=(0, 30), size=(520, 520)), [rounded("#FFE9A866", 260),
+                                                                           shadow("#FFD84D55", (0, 0), 60)],
+                             [node("Star", rect(size=(200, 200)), [icon("star", "#FFFFFFAA")])],
+                             active=False, comment="comes on when the bar is full"),
+                        stand("PrizeHolder", p + "/Stage/PrizeHolder", (460, 460), caption=False,
+                              comment="the weapon the bar promises, a silhouette until the bar is full"),
+                        coin_display("SkinCoinReward", rect(pos=(0, 0), size=(420, 380)), "6000", 110, active=False,
+                                     comment="6000 coins when no skin-fill weapon is left")]),
+                  claim, bar,
+                  label("Percentage", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, 420), size=(500, 80)), "0", 60, INK,
+                        ink=None, drop=False),
+                  text_button("NoThanksButton", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(380, 90)), "不用了", 46,
+                              "#8A96AB")])
+    popup = node("SkinFillPopup", stretch(), [], [panel], active=False,
+                 comment="the skin-progress bar: +25 a level; a full bar wins its weapon by advertisement")
+    attrs = {"popup": ref(LEVEL_END + "/SkinFillPopup"), "shine": ref(p + "/Stage/Shine"),
+             "prizeHolder": ref(p + "/Stage/PrizeHolder"), "skinCoinReward": ref(p + "/Stage/SkinCoinReward"),
+             "percentageText": ref(p + "/Percentage"), "claimText": ref(p + "/ClaimButton/ClaimText"),
+             "scrollbar": ref(p + "/Progress"), "claimButton": ref(p + "/ClaimButton"),
+             "noThanksButton": ref(p + "/NoThanksButton"), "slidingAreaImage": ref(p + "/Progress"),
+             "handleImage": ref(p + "/Progress/SlidingArea/Handle"), "adIcon": ref(p + "/ClaimButton/AdIcon"),
+             "buttonStartSize": [640, 0], "buttonEndSize": [560, 130], "shadowThickness": 10, "outlineThickness": 5,
+             "appendablePercentageText": " / 100"}
+    return popup, attrs
+
+
+def level_end_screens():
+    """The background of every level-end screen and the screens themselves; returns the
+    background, the container of the screens and the InGameUI fields that point into them."""
+    background = node("EndingBackground", stretch(full=True), [solid("#0B1020", hit=True)],
+                      [node("TitleBand", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, 0), (1080, 330)), [solid("#000000")])],
+                      active=False, comment="dims the room behind the level-end screens; stays up until the reload")
+    skin_popup, skin_attrs = skin_fill_popup()
+    screens = node(LEVEL_END, stretch(), [], [earnings_popup(), chest_room_popup(), boss_reward_popup(), skin_popup])
+    e = LEVEL_END + "/LevelEndPopup/Panel"
+    c = LEVEL_END + "/ChestRoomPopup/Panel"
+    b = LEVEL_END + "/BossRewardPopup/Panel"
+    fields = {
+        "endingPopupBackground": ref("EndingBackground"),
+        "endingBackgroundImage": ref("EndingBackground"),
+        "endingTitleBackground": ref("EndingBackground/TitleBand"),
+        "levelEndPopup": ref(LEVEL_END + "/LevelEndPopup"),
+        "earningsRewardX3": ref(e + "/RewardX3"),
+        "earningsNoThanks": ref(e + "/NoThanks"),
+        "coinEarningsText": ref(e + "/CoinEarnings"),
+        "chestRoomPopup": ref(LEVEL_END + "/ChestRoomPopup"),
+        "chestCoinReward": ref(c + "/BestReward/ChestCoinReward"),
+        "keys": [ref(c + "/Keys/Key%d" % i) for i in range(3)],
+        "bestKeyRewardObject": ref(c + "/BestReward/BestKeyReward"),
+        "keysRewardX3": ref(c + "/KeysRewardX3"),
+        "keysRewardNoThanks": ref(c + "/KeysRewardNoThanks"),
+        "bossRewardPopup": ref(LEVEL_END + "/BossRewardPopup"),
+        "characterRewardHolder": ref(b + "/Stage/CharacterRewardHolder"),
+        "bossCoinReward": ref(b + "/Stage/BossCoinReward"),
+        "characterRewardModel": ref(b + "/Stage/CharacterRewardHolder"),
+        "weaponRewardHolder": ref(b + "/Stage/WeaponRewardHolder"),
+        "bossReward": ref(b + "/BossReward"),
+        "bossRewardNoThanks": ref(b + "/BossRewardNoThanks"),
+        "skinReward": skin_attrs,
+    }
+    return background, screens, fields
+
+
+def chest_best_reward():
+    """The best reward of the chest room as its own template: the winning chest makes a copy."""
+    return {"root": node("ChestBestReward", rect(size=(220, 240)), [],
+                         [coin_display("Coins", rect(pos=(0, 0), size=(220, 220)), "0", 60, active=False),
+                          stand("Character", "Character", (220, 240), caption=False, active=False)])}
 
 
 def canvas():
@@ -396,6 +741,8 @@ def canvas():
         "storeHost": "https://play.google.com",
         "storeAppId": "com.quarrow.Tumblewick",
     }
+    ending_background, ending_screens, ending_fields = level_end_screens()
+    ui.update(ending_fields)
     darkener = node("SceneDarkener", stretch(full=True), [solid("#000000")],
                     comment="full-screen fade; opaque at load, the scene-start fade lightens it")
     blocker = {"name": "ParticleBlocker", "layer": UI_LAYER,
@@ -403,8 +750,8 @@ def canvas():
                "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, 1, 1]}]}
     # Everything the level end fades out and hides sits in Content, the canvas group; the darkener
     # stays outside it, so that the darkening after the fade-out shows.
-    content_children = [hud_node, lobby(), tutorial(), debug_hotspot, debug_menu(), settings_popup(),
-                        ratings_popup()]
+    content_children = [hud_node, lobby(), tutorial(), coin_pops(), debug_hotspot, debug_menu(), settings_popup(),
+                        ratings_popup(), ending_background, ending_screens]
     content = {"name": "Content", "layer": UI_LAYER,
                "comment": "the canvas group the level end fades out and hides; a plain node, so the "
                           "pieces keep the canvas's frame",
@@ -718,6 +1065,7 @@ def write(data, path):
 
 def main():
     write(canvas(), sys.argv[1] if len(sys.argv) > 1 else OUT)
+    write(chest_best_reward(), os.path.join(os.path.dirname(OUT), "chest_best_reward.json"))
     write(backdrop(), os.path.join(HERE, "backdrop.json"))
     if len(sys.argv) <= 1:
         ui_dir = os.path.dirname(OUT)

@@ -105,7 +105,7 @@ TEST(GoldenImage, RoomSceneMatchesTheGoldenPicture) {
     EXPECT_EQ(stats.renderers, 44);
     EXPECT_LE(stats.drawCalls, 30);
     EXPECT_GT(stats.shadowDrawCalls, 0);
-    EXPECT_EQ(stats.particles, 24);
+    EXPECT_EQ(stats.particles, 24 + 16);
 
     namespace fs = std::filesystem;
     const fs::path golden = fs::path(SH_SOURCE_DIR) / "tests/engine/render/golden/renderer_scene.png";

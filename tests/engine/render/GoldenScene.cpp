@@ -100,7 +100,8 @@ void BuildGoldenScene(eng::Scene& scene) {
     crate->SetTexture("_BaseMap", Assets::Get<eng::Texture>("textures/palette_test.png"));
     auto* flashing = box(scene, "Crate", "primitive:cube", crate, {-0.2f, 0.25f, 1.7f}, glm::vec3(0.5f),
                          glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
-    flashing->MaterialInstance()->SetColor("_EmissionColor", Color(0.85f, 0.85f, 0.85f));
+    // At the peak of the game's flash: half grey, which the shader lifts towards white.
+    flashing->MaterialInstance()->SetColor("_EmissionColor", Color(0.5f, 0.5f, 0.5f));
     box(scene, "Crate2", "primitive:cube", crate, {-1.5f, 0.2f, 1.8f}, glm::vec3(0.4f),
         glm::angleAxis(glm::radians(-15.0f), glm::vec3(0, 1, 0)));
 
@@ -143,6 +144,24 @@ void BuildGoldenScene(eng::Scene& scene) {
     puff->looping = false;
     puffObject->SetActive(true);
     for (int i = 0; i < 12; ++i) puff->Simulate(1.0f / 60.0f);
+
+    // Chips of a hit in the broken things' own colours: one system, each emission tinted.
+    eng::Object* chipsObject = scene.Create("Chips");
+    chipsObject->SetPosition({-0.75f, 0.45f, 1.2f});
+    chipsObject->SetActive(false);
+    auto* chips = chipsObject->Add<eng::ParticleSystem>();
+    chips->emissionRate = 0.0f;
+    chips->looping = false;
+    chips->shapeAngle = 180.0f;
+    chips->startSpeed = {1.0f, 2.0f};
+    chips->startSize = {0.08f, 0.12f};
+    chips->startLifetime = {1.0f, 1.0f};
+    chips->gravityModifier = 0.5f;
+    chips->endColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    chipsObject->SetActive(true);
+    chips->Emit(8, Color(0.55f, 0.32f, 0.18f, 1.0f));
+    chips->Emit(8, Color(0.9f, 0.25f, 0.3f, 1.0f));
+    for (int i = 0; i < 9; ++i) chips->Simulate(1.0f / 60.0f);
 }
 
 }  // namespace testing_scene

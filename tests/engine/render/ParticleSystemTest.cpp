@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 #include <glm/geometric.hpp>
 
 #include "engine/core/Random.h"
@@ -155,6 +156,60 @@ TEST(ParticleSystem, PlayOnAwakeStartsWhenTheObjectIsCreated) {
     o->SetActive(true);
     EXPECT_TRUE(ps->IsPlaying());
     EXPECT_EQ(ps->ParticleCount(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParticleSystem, EmissionsTintTheirOwnParticlesAndTheRimShapeMakesAFlatRing) {
+    eng::Scene scene;
+    ParticleSystem* ps = makeSystem(scene);
+    ps->startColor = eng::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    ps->endColor = eng::Color(1.0f, 1.0f, 1.0f, 0.0f);
+    ps->startLifetime = {1.0f, 1.0f};
+    ps->Emit(3, eng::Color(1.0f, 0.0f, 0.0f, 1.0f));
+    ps->Emit(2, eng::Color(0.0f, 0.5f, 1.0f, 1.0f));
+    ASSERT_EQ(ps->ParticleCount(), 5);
+    const eng::Color red = ps->ColorOf(ps->Particles()[0]);
+    const eng::Color blue = ps->ColorOf(ps->Particles()[4]);
+    EXPECT_EQ(red.g, 0.0f);
+    EXPECT_EQ(red.r, 1.0f);
+    EXPECT_FLOAT_EQ(blue.g, 0.5f);
+    run(*ps, 0.5f);
+    EXPECT_NEAR(ps->ColorOf(ps->Particles()[4]).a, 0.5f, 0.02f) << "the tint multiplies the ramp over life";
+    ps->Clear();
+
+    // The rim of a 90-degree cone around the object's +Z: every particle leaves square to it.
+    ps->shapeEdge = true;
+    ps->shapeAngle = 90.0f;
+    ps->startSpeed = {2.0f, 2.0f};
+    ps->Emit(40);
+    const glm::vec3 axis = ps->object().Forward();
+    for (const eng::Particle& p : ps->Particles()) {
+        EXPECT_NEAR(glm::dot(glm::normalize(p.velocity), axis), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(p.velocity), 2.0f, 1e-4f);
+    }
+}
+
+TEST(ParticleSystem, EffectsNeverShiftTheGamesRandomDraws) {
+    // The same seed gives the same game draws whether or not particles were emitted in between,
+    // and a seeded run repeats its particles too.
+    auto draws = [](int particles, std::vector<glm::vec3>* positions) {
+        eng::Scene scene;
+        ParticleSystem* ps = makeSystem(scene);  // seeds 7
+        ps->shapeRadius = 1.0f;
+        ps->Emit(particles);
+        if (positions)
+            for (const eng::Particle& p : ps->Particles()) positions->push_back(p.position);
+        std::vector<int> out;
+        for (int i = 0; i < 8; ++i) out.push_back(eng::Random::Range(0, 1000));
+        return out;
+    };
+    std::vector<glm::vec3> first, second;
+    EXPECT_EQ(draws(0, nullptr), draws(200, &first));
+    draws(200, &second);
+    EXPECT_EQ(first, second);
 }
 
 }  // namespace

@@ -485,9 +485,21 @@ TEST_F(CanvasFixture, TutorialFitsBetweenTheLobbyPieces) {
                                          &ui->tutorial->object()};
         for (Image* img : ui->levelIndicatorImages) elements.push_back(&img->object());
         expectApartAndInside(elements, safeArea(), what);
-        // Its hands and captions let the first tap through to the throw.
-        for (Object* o : {ui->tutorial->tapIcon, ui->tutorial->tapText, ui->tutorial->swipeIcon})
-            EXPECT_FALSE(UIEventSystem::IsPointerOverUI(engine->GetScene(), centreOf(o))) << o->name;
+        // The hints take turns on one panel, the swipe first: one hand and one caption at a time.
+        // Whichever is up, its hand and caption let the first tap through to the throw.
+        Tutorial* t = ui->tutorial;
+        auto shown = [](Object* o) { return o->ActiveInHierarchy(); };
+        const std::vector<Object*> swipeHint = {t->swipeIcon, t->swipeText};
+        const std::vector<Object*> tapHint = {t->tapIcon, t->tapText};
+        for (int phase = 0; phase < 3; ++phase) {
+            const bool swipeUp = phase != 1;
+            for (Object* o : swipeHint) EXPECT_EQ(shown(o), swipeUp) << what << " phase " << phase << ": " << o->name;
+            for (Object* o : tapHint) EXPECT_EQ(shown(o), !swipeUp) << what << " phase " << phase << ": " << o->name;
+            for (Object* o : swipeUp ? swipeHint : tapHint)
+                EXPECT_FALSE(UIEventSystem::IsPointerOverUI(engine->GetScene(), centreOf(o))) << o->name;
+            // A full sweep of the swiping hand, then two taps of the tapping one.
+            run(swipeUp ? 2.3f : 2.8f);
+        }
         engine.reset();
         std::filesystem::remove_all(dataDir);
     }

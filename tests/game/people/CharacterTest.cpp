@@ -42,7 +42,7 @@ protected:
         eng::RigidBody* head = c.headTransform->Get<eng::RigidBody>();
         int n = 0;
         for (eng::FixedJoint* j : joints)
-            if (j->connectedBody == head && j->object().Parent() == nullptr) ++n;
+            if (j->connectedBody == head && j->object().Parent() == nullptr && !j->object().Destroyed()) ++n;
         return n;
     }
     int serial = 0;
@@ -246,6 +246,11 @@ TEST_F(CharacterTest, NormalWearsOneRandomHatAndAClothTextureOthersWearAllTheirH
         for (int i = 0; i < 5; ++i) firstFive = firstFive || tex == cloths[size_t(i)];
         EXPECT_TRUE(firstFive) << "one of the first five cloth textures";
         EXPECT_EQ(normal->meshRenderer->mesh, nullptr) << "the common body keeps its mesh";
+        // The hats go with the person (a new head may take the old one's place in memory).
+        std::vector<eng::FixedJoint*> joints;
+        scene.FindAll(joints, true);
+        for (eng::FixedJoint* j : joints)
+            if (j->connectedBody == normal->headTransform->Get<eng::RigidBody>()) scene.Destroy(&j->object());
         scene.Destroy(&normal->object());
         Run(1);
     }

@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/RegisterAnim.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -53,6 +54,8 @@ json PeopleFixture::loadGenerated(const std::string& file) {
 }
 
 void PeopleFixture::SetUp() {
+    // Every test draws the same skins, hats and move times on every run.
+    eng::Random::Seed(11);
     eng::RegisterAnimation();
     RegisterCharacterComponents();
     // The game's own layer rules: parts of people never meet each other, and while animated they

@@ -104,7 +104,7 @@ TEST_F(RagdollTest, SettlesWithinTenSecondsWithoutComingApartOrJittering) {
                 worstSeparation = std::max(worstSeparation, separation(w));
             }
             for (eng::RigidBody* rb : c->rigidbodies) lowest = std::min(lowest, rb->WorldCenterOfMass().y);
-            if (std::getenv("RAGDOLL_DEBUG") && f % 30 == 0) {
+            if (std::getenv("RAGDOLL_DEBUG") && (f % 30 == 0 || f > 575)) {
                 float v = 0;
                 std::string who;
                 for (eng::RigidBody* rb : c->rigidbodies)

@@ -1,3 +1,4 @@
+#include <utility>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -278,8 +279,12 @@ TEST_F(UIFixture, ObjectsLeftTextAndTogglesAfterTheLobbysFirstSecond) {
         EXPECT_EQ(ui->soundToggle->IsOn(), saved);
         EXPECT_EQ(ui->hapticToggle->IsOn(), saved);
         EXPECT_EQ(SoundManager::SoundEnabled, saved) << "the live toggle writes the switch";
-        ui->DisplayObjectsLeftCount(7);
-        EXPECT_EQ(ui->objectsLeftText->text, "7件物品剩余");
+        // Scenery pieces can take the count below zero after the win; the label stops at 0.
+        for (auto [count, label] : {std::pair{7, "7件物品剩余"}, {1, "1件物品剩余"}, {0, "0件物品剩余"},
+                                    {-1, "0件物品剩余"}, {-12, "0件物品剩余"}}) {
+            ui->DisplayObjectsLeftCount(count);
+            EXPECT_EQ(ui->objectsLeftText->text, label) << count;
+        }
         EXPECT_TRUE(ui->objectsLeftText->object().ActiveSelf());
         engine.reset();
     }

@@ -13,8 +13,11 @@ part by part, so every shard stays convex and can be a convex hull collider.
   hull_points(mesh)                       its distinct corners (the collider points)
 
 Pieces are made by cutting the largest remaining piece through a point near its centre,
-across its longest extent (with some random tilt), so the pieces come out chunky rather than
-as slivers.  The same parts, count and seed always give the same pieces.
+across its longest extent (with a good random tilt, so the pieces come out as irregular
+chunks rather than as slices of a loaf), so the pieces come out chunky rather than as
+slivers.  A piece of a thin panel (a door, a screen, a board) is thickened about its centre
+to at least MIN_THICKNESS across its thinnest side, so no shard is a paper-thin slab.  The
+same parts, count and seed always give the same pieces.
 """
 
 from __future__ import annotations
@@ -27,6 +30,10 @@ import numpy as np
 from . import gltf, shapes
 
 _EPS = 1e-7
+# Thinnest side a shard may have (m): thinner pieces of panels are thickened to it.
+MIN_THICKNESS = 0.03
+# How far the cutting planes lean away from square across the longest side.
+CUT_TILT = 0.8
 
 
 def volume(mesh: gltf.Mesh) -> float:
@@ -312,9 +319,9 @@ def _cut_once(mesh, rng, cap_uv, min_share=0.2, tries=14):
     for _ in range(tries):
         tilt = rng.normal(size=3)
         tilt -= axis * (tilt @ axis)
-        nrm = axis + tilt * 0.45
+        nrm = axis + tilt * CUT_TILT
         nrm /= np.linalg.norm(nrm)
-        jitter = (rng.random(3) - 0.5) * ext * 0.3
+        jitter = (rng.random(3) - 0.5) * ext * 0.36
         point = c + jitter
         a, b = split(mesh, nrm, float(nrm @ point), cap_uv)
         if a is None or b is None or not watertight_convex(a) or not watertight_convex(b):
@@ -325,6 +332,26 @@ def _cut_once(mesh, rng, cap_uv, min_share=0.2, tries=14):
         if share >= min_share:
             break
     return best
+
+
+def thicken(mesh: gltf.Mesh, least=MIN_THICKNESS) -> gltf.Mesh:
+    """The piece stretched about its centroid along its thinnest side (of its bounding box) to
+    at least `least`; a stretch along one axis keeps a convex piece convex and closed."""
+    p = mesh.positions.astype(np.float64)
+    lo, hi = p.min(axis=0), p.max(axis=0)
+    ext = hi - lo
+    k = int(np.argmin(ext))
+    if ext[k] >= least or ext[k] <= 1e-9:
+        return mesh
+    c = centroid(mesh)
+    q = p.copy()
+    stretch = least / ext[k]
+    q[:, k] = c[k] + (q[:, k] - c[k]) * stretch
+    # Normals take the inverse stretch (the faces across the thin side tilt towards it).
+    n = mesh.normals.astype(np.float64).copy()
+    n[:, k] /= stretch
+    n /= np.maximum(np.linalg.norm(n, axis=1), 1e-12)[:, None]
+    return gltf.Mesh(q.astype(np.float32), n.astype(np.float32), mesh.uvs.copy(), mesh.indices.copy())
 
 
 def shatter(parts, count, seed, cap_uv, minor_share=0.03):
@@ -375,7 +402,7 @@ def shatter(parts, count, seed, cap_uv, minor_share=0.03):
                     break
             if cut is None:
                 break
-        pieces_all.extend((pi, x) for x in pieces)
+        pieces_all.extend((pi, thicken(x)) for x in pieces)
     # Minor parts join the nearest piece (distance between bounding boxes, then centres).
     extra = {i: [] for i in range(len(pieces_all))}
     boxes = [x.bounds() for _, x in pieces_all]

@@ -76,14 +76,14 @@ PARTS = {
     "UpperArm.R": (2.5, capsule((0.0, -0.14, 0.0), 0.055, 0.34), cone("Chest", 45.0, 75.0, 75.0, axis=(0.0, -1.0, 0.0))),
     "LowerArm.R": (2.0, capsule((0.0, -0.18, 0.0), 0.05, 0.42), hinge("UpperArm.R", -135.0, 5.0)),
     "UpperLeg.L": (8.5, capsule((0.0, -0.21, 0.0), 0.08, 0.5), cone("Hips", 15.0, 70.0, 30.0, axis=(0.0, -1.0, 0.0))),
-    "LowerLeg.L": (5.0, capsule((0.0, -0.21, 0.02), 0.065, 0.5), hinge("UpperLeg.L", -5.0, 140.0)),
+    "LowerLeg.L": (5.0, capsule((0.0, -0.21, 0.02), 0.065, 0.5), hinge("UpperLeg.L", -15.0, 140.0)),
     "UpperLeg.R": (8.5, capsule((0.0, -0.21, 0.0), 0.08, 0.5), cone("Hips", 15.0, 70.0, 30.0, axis=(0.0, -1.0, 0.0))),
-    "LowerLeg.R": (5.0, capsule((0.0, -0.21, 0.02), 0.065, 0.5), hinge("UpperLeg.R", -5.0, 140.0)),
+    "LowerLeg.R": (5.0, capsule((0.0, -0.21, 0.02), 0.065, 0.5), hinge("UpperLeg.R", -15.0, 140.0)),
 }
 
 # Damping keeps a lying ragdoll from creeping; thresholds let it fall asleep soon.
 DRAG = 0.05
-ANGULAR_DRAG = 0.8
+ANGULAR_DRAG = 1.2
 SLEEP_LINEAR = 0.5
 SLEEP_ANGULAR = 1.0
 FRICTION = 0.8

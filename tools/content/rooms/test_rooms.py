@@ -60,6 +60,28 @@ class ShatterTest(unittest.TestCase):
                         plo, phi = p.mesh.bounds()
                         self.assertTrue((plo >= lo - 1e-6).all() and (phi <= hi + 1e-6).all())
 
+    def test_pieces_of_thin_panels_get_thickness(self):
+        for name, size in [("screen", (0.9, 0.55, 0.012)), ("door", (0.5, 1.0, 0.02)), ("board", (1.2, 0.018, 0.4))]:
+            panel = shapes.box(size, c="wood")
+            thin = min(size)
+            with self.subTest(panel=name):
+                pieces = shatter.shatter([panel], 8, shatter.seed_of(name), INNER)
+                self.assertEqual(len(pieces), 8)
+                for p in pieces:
+                    lo, hi = p.mesh.bounds()
+                    self.assertGreaterEqual(float((hi - lo).min()), shatter.MIN_THICKNESS - 1e-5,
+                                            f"{name}: a paper-thin shard")
+                    self.assertTrue(shatter.watertight_convex(p.mesh), f"{name}: a thickened piece is not convex")
+                    self.assertTrue(check_rooms.convex_ok(p.mesh))
+                    # Stretched about its own centre: it stays over the panel's middle plane.
+                    k = int(np.argmin(size))
+                    self.assertLess(abs(float((lo[k] + hi[k]) * 0.5)), thin)
+                    n = np.linalg.norm(p.mesh.normals, axis=1)
+                    self.assertTrue(np.allclose(n, 1.0, atol=1e-4), f"{name}: normals not unit length")
+        # A piece already thick enough is left as it is.
+        chunk = shapes.box((0.3, 0.2, 0.1), c="wood")
+        self.assertIs(shatter.thicken(chunk), chunk)
+
     def test_cut_faces_show_the_inner_colour(self):
         for name, mesh in solids().items():
             with self.subTest(shape=name):
