@@ -23,6 +23,13 @@ constexpr Panel kPanels[] = {
 };
 }  // namespace
 
+bool AutoPlayAds::PanelOpen(eng::Scene& scene) {
+    if (eng::Object* o = scene.FindObject("ConsentWindow"); o && o->ActiveInHierarchy()) return true;
+    for (const Panel& p : kPanels)
+        if (eng::Object* o = scene.FindObject(p.root); o && o->ActiveInHierarchy()) return true;
+    return false;
+}
+
 bool AutoPlayAds::Step(eng::Scene& scene, eng::Script* script, double now) {
     const Panel consent{"ConsentWindow", consentAnswer == "yes" ? "Panel/AcceptButton" : "Panel/RefuseButton"};
     Panel panels[std::size(kPanels) + 1];

@@ -14,4 +14,6 @@ public:
     static inline std::string consentAnswer;
     // True while an advertisement panel is on screen (the bot does nothing else meanwhile).
     static bool Step(eng::Scene& scene, eng::Script* script, double now);
+    // True while any panel the bot knows is on screen: the level-end screens under it wait.
+    static bool PanelOpen(eng::Scene& scene);
 };

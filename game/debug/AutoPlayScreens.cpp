@@ -1,5 +1,7 @@
 #include "game/debug/AutoPlayScreens.h"
 
+#include "game/debug/AutoPlayAds.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -71,8 +73,7 @@ bool AutoPlayScreens::Step(eng::Script& script, double now) {
         chestRoomBatch = -1;
     }
     // An advertisement panel over the screens is the advertisement bot's to close.
-    if (eng::Object* panel = ui->scene().FindObject("DebugInterstitial"))
-        if (panel->ActiveInHierarchy()) return false;
+    if (AutoPlayAds::PanelOpen(ui->scene())) return false;
     const std::string screen = VisibleScreen();
     if (screen != lastScreen) {
         // A screen that just opened is read before anything on it is pressed.
