@@ -1,5 +1,6 @@
 #include "game/debug/AutoPlayShop.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/RectNode.h"
 #include "game/core/GameLogic.h"
 #include "game/core/S.h"
+#include "game/debug/AutoPlayAds.h"
 #include "game/shop/CharacterCard.h"
 #include "game/shop/CharacterInfo.h"
 #include "game/shop/ShopPicks.h"
@@ -98,6 +100,13 @@ bool AutoPlayShop::Step(eng::Script& script) {
     if (visit.shop != shop) visit = Visit{shop};
     const double now = eng::Time::unscaledTime;
     if (visit.stage == Stage::Done) return false;
+    // A window over everything (the privacy question, an advertisement) is the advertisement bot's
+    // to answer; the visit waits, its stage clock held, and goes on once the window is gone.
+    if (AutoPlayAds::PanelOpen(ui->scene())) {
+        visit.stageStart = now;
+        visit.waitUntil = std::max(visit.waitUntil, now + 0.35);
+        return false;
+    }
     if (now < visit.waitUntil) return visit.stage != Stage::Idle;
     // A visit that gets stuck gives up and closes the shop.
     if (visit.stage != Stage::Idle && visit.stage != Stage::Closing && now - visit.stageStart > 6.0) {
@@ -132,7 +141,8 @@ bool AutoPlayShop::Step(eng::Script& script) {
         return true;
     case Stage::Paging: {
         if (shop->PageChanging()) return true;
-        const int want = ShopPicks::NearestPage((visit.card->LocalPosition().x + 85.0f) / ShopPicks::PageWidth);
+        // A page's three columns sit at -85, 0 and 85 around its centre, 255 units a page.
+        const int want = ShopPicks::NearestPage(visit.card->LocalPosition().x / ShopPicks::PageWidth);
         const int at = ShopPicks::NearestPage(shop->SliderValue());
         if (want == at) {
             tapAt(script, visit.card);
