@@ -40,7 +40,17 @@ class Worker:
         cmd = [self.game, "--headless", "--autoplay", "--seed", str(self.rng.randrange(1 << 30)), "--frames", "200000",
                "--data-dir", str(self.data), "--trace", str(trace)]
         if i == 0:
-            cmd += ["--level", str(self.start_level)]
+            # The first level is set in the file, not by --level (which switches the level in
+            # memory only): a kill before the first level change must find that level there.
+            subprocess.run([self.game, "--headless", "--frames", "1", "--data-dir", str(self.data)],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+            first = dump(self.savetool, self.data)
+            first["level"] = self.start_level
+            subprocess.run([self.savetool, "write", str(self.data / "SaveData.dat")], input=json.dumps(first),
+                           text=True, check=True)
+            for f in self.data.iterdir():
+                if f.name != "SaveData.dat":
+                    f.unlink()  # the privacy question of a first launch still opens
         p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         closed_level, written, deadline = None, -1, time.monotonic() + 60
         kill_at = None
