@@ -3,7 +3,7 @@
 // lets the bot win a level, reloads and finds the progress restored from IndexedDB.
 //   node browser_test.mjs BUILD_DIR [SCREENSHOT_DIR]
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
@@ -12,8 +12,10 @@ const buildDir = process.argv[2];
 const shotDir = process.argv[3] || '';
 const failures = [];
 let passed = 0;
+const t00 = Date.now();
+const stamp = () => ((Date.now() - t00) / 1000).toFixed(1).padStart(6) + ' s ';
 function check(ok, what) {
-  if (ok) { passed++; console.log('ok   ' + what); } else { failures.push(what); console.log('FAIL ' + what); }
+  if (ok) { passed++; console.log(stamp() + 'ok   ' + what); } else { failures.push(what); console.log(stamp() + 'FAIL ' + what); }
 }
 
 function findChromium() {
@@ -59,9 +61,45 @@ async function touchSwipe(page, x0, y0, x1, y1, steps) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
+// What the page did last, printed when a check fails so that a failed run can be read afterwards:
+// the last trace lines, the page's warnings and its frame rate.
+const warnings = [];
+let dumped = 0;
+async function dumpOnFailure(page) {
+  if (failures.length === dumped) return;
+  dumped = failures.length;
+  try {
+    const [lines, frames, recent] = await page.evaluate(() => [
+      (window.shTrace || []).slice(-80), (window.shFrameMs || []).length,
+      (window.shFrameMs || []).slice(-60)]);
+    // The whole trace beside the build, for reading a failed run in full.
+    const all = await page.evaluate(() => (window.shTrace || []).map((e) => JSON.stringify(e)).join('\n'));
+    const file = path.join(buildDir, '..', `browser-test-failure-${dumped}.jsonl`);
+    writeFileSync(file, all + '\n');
+    console.log(`--- the page's whole trace: ${file}`);
+    const mean = recent.length ? recent.reduce((a, b) => a + b, 0) / recent.length : 0;
+    console.log(`--- the page after the failure: ${frames} frames, the last ${recent.length} took ${mean.toFixed(1)} ms on average`);
+    console.log('--- its last trace lines:');
+    for (const e of lines) console.log('  ' + JSON.stringify(e));
+  } catch (e) {
+    console.log('--- the page could not be read: ' + e.message);
+  }
+  if (warnings.length) {
+    console.log('--- its last warnings:');
+    for (const w of warnings.slice(-20)) console.log('  ' + w);
+  }
+}
+function watch(page) {
+  page.on('pageerror', (e) => { warnings.push('page error: ' + e.message); console.log('page error: ' + e.message); });
+  page.on('console', (m) => { if (m.type() === 'warning' || m.type() === 'error') warnings.push(m.text()); });
+}
+
 const shot = async (page, name) => { if (shotDir) await page.screenshot({ path: path.join(shotDir, name) }); };
 
 async function main() {
+  // The traces of an earlier failed run would be taken for this run's.
+  for (const f of readdirSync(path.join(buildDir, '..')))
+    if (/^browser-test-failure-\d+\.jsonl$/.test(f)) rmSync(path.join(buildDir, '..', f));
   const server = await startServer();
   const profile = mkdtempSync(path.join(tmpdir(), 'sh-browser-'));
   // A persistent profile, so IndexedDB survives closing the page and the browser itself.
@@ -77,7 +115,7 @@ async function main() {
   let context = await launch();
   try {
     let page = context.pages()[0] || await context.newPage();
-    page.on('pageerror', (e) => console.log('page error: ' + e.message));
+    watch(page);
     const t0 = Date.now();
     await page.goto(server.url + '?seed=1&level=11&consent=yes');
     await page.waitForSelector('#loading.gone', { state: 'attached', timeout: 120000 });
@@ -108,6 +146,7 @@ async function main() {
     check(await waitForEvent(page, 'break', 15000), 'thrown weapons break furniture (a break in the trace)');
     await touchSwipe(page, 100, 600, 300, 600, 12);
     check(await waitForEvent(page, 'turn', 5000), 'a swipe turns the view');
+    await dumpOnFailure(page);
     await page.waitForTimeout(500);
     await shot(page, 'web-smash.png');
 
@@ -116,29 +155,22 @@ async function main() {
     await page.waitForSelector('#loading.gone', { state: 'attached', timeout: 120000 });
     const win = await waitForEvent(page, 'win', 240000);
     check(win, 'the bot wins level 11 in the browser');
+    await dumpOnFailure(page);
     await page.waitForTimeout(1000);
     await shot(page, 'web-won.png');
-    // The level change after the win and the save kept across a browser restart. Passed by hand
-    // here, failed once in a clean run (no save_written within 240 s of the win): off in CTest
-    // (SH_BROWSER_SAVE=0) until that is understood.
-    if (process.env.SH_BROWSER_SAVE === '0') {
-      console.log(`${passed} passed, ${failures.length} failed`);
-      await context.close();
-      server.proc.kill();
-      rmSync(profile, { recursive: true, force: true });
-      process.exit(failures.length ? 1 : 0);
-    }
     const saved = await waitForEvent(page, 'save_written', 240000, (e) => e.level >= 11);
     check(saved, 'the level change writes the save with the raised level');
     // The reload into the next level in the same page reads the file just written.
     const next = await waitForEvent(page, 'scene_loaded', 60000, (e) => saved && e.level === saved.level);
     check(next, 'the next level loads in the same page');
+    await dumpOnFailure(page);
     await page.evaluate(() => new Promise((r) => { Module.onPersisted = r; Module.shPersist(); }));
     await context.close();
 
     // A new browser on the same profile: the save comes back from IndexedDB.
     context = await launch();
     page = context.pages()[0] || await context.newPage();
+    watch(page);
     await page.goto(server.url + '?seed=1&consent=yes');
     await page.waitForSelector('#loading.gone', { state: 'attached', timeout: 120000 });
     const again = await waitForEvent(page, 'scene_loaded', 30000);
@@ -146,6 +178,7 @@ async function main() {
           `after a browser restart the saved level comes back (${again && again.level}, saved ${next && next.level})`);
     check(again && next && again.coins === next.coins && again.coins > 0,
           `after a browser restart the coins come back (${again && again.coins}, saved ${next && next.coins})`);
+    await dumpOnFailure(page);
   } finally {
     await context.close().catch(() => {});
     server.proc.kill();
