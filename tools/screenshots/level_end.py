@@ -38,8 +38,13 @@ def run(data, save, seed, frames, trace=None, shot=None, shot_frame=None):
     for f in data.iterdir():
         f.unlink()
     subprocess.run([str(SAVETOOL), "write", str(data / "SaveData.dat")], input=json.dumps(save), text=True, check=True)
-    cmd = [str(GAME), "--headless", "--size", "720x1280", "--seed", str(seed), "--autoplay", "--data-dir", str(data),
-           "--frames", str(frames)]
+    # The run that finds the moment draws nothing and the one that takes the picture renders: both
+    # see the same 720x1280 screen (a headless run otherwise plays on its own default screen, which
+    # moves the bot's taps and so the whole run).
+    screen = data.parent / "screen.json"
+    screen.write_text(json.dumps({"screen": [720, 1280], "events": []}))
+    cmd = [str(GAME), "--headless", "--size", "720x1280", "--script", str(screen), "--seed", str(seed), "--autoplay",
+           "--data-dir", str(data), "--frames", str(frames)]
     if trace:
         cmd += ["--trace", str(trace)]
     if shot:

@@ -456,7 +456,7 @@ def coin_display(name, r, amount, font=96, active=True, comment=None):
                 active=active, comment=comment)
 
 
-def stand(name, path, size, locked=False, caption=True, active=True, comment=None):
+def stand(name, path, size, locked=False, caption=True, active=True, comment=None, pos=(0, 0)):
     """A turning preview on a pedestal: the model (a weapon, or a person's display body dressed in a
     skin) is drawn into an atlas tile and shown in the rect; a silhouette card shows while no model
     exists for the reward."""
@@ -478,12 +478,12 @@ def stand(name, path, size, locked=False, caption=True, active=True, comment=Non
              active=False, comment="silhouette card of a character without a display model"),
     ]
     if caption:
-        children.append(label("Caption", rect((0.5, 0), pivot=(0.5, 0), pos=(0, -70), size=(w, 70)), "", 50, WHITE,
+        children.append(label("Caption", rect((0.5, 0), pivot=(0.5, 0), pos=(0, -78), size=(w, 70)), "", 50, WHITE,
                               ink_width=4, best_fit=30))
     # Last of the stand's children, so the model turns in front of its pedestal.
     children.append(node("Turntable", stretch(), [{"type": "ModelImage", "spin": 55, "pitch": 14, "padding": 0.03,
                                                     "tileSize": 512 if max(w, h) > 300 else 256}, stand_comp]))
-    return node(name, rect(size=size), [], children, active=active, comment=comment)
+    return node(name, rect(pos=pos, size=size), [], children, active=active, comment=comment)
 
 
 def earnings_popup():
@@ -547,12 +547,13 @@ def chest_room_popup():
                 [rounded("#25314A", 44), outline("#FFFFFF26", 4)],
                 [label("Tag", rect((0, 1), pivot=(0, 1), pos=(30, -22), size=(240, 70)), "大奖", 52, GOLD, ink=GOLD_DARK,
                        ink_width=4, drop=False, align="MiddleLeft"),
-                 node("Rays", rect(pos=(0, 0), size=(380, 380)), [rounded("#FFD84D1F", 190)]),
-                 stand("BestKeyReward", p + "/BestReward/BestKeyReward", (380, 360),
+                 node("Rays", rect(pos=(0, 30), size=(360, 360)), [rounded("#FFD84D1F", 180)]),
+                 # The stand sits high enough that its caption stays inside the box, clear of the keys.
+                 stand("BestKeyReward", p + "/BestReward/BestKeyReward", (380, 300), pos=(0, 40),
                        comment="the character skin on offer, dressed on its stand"),
                  coin_display("ChestCoinReward", rect(pos=(0, -10), size=(380, 330)), "0", 96, active=False,
                               comment="the large coin prize when no character is left to win"),
-                 label("Hint", rect((1, 0), pivot=(1, 0), pos=(-30, 20), size=(300, 56)), "藏在某个宝箱里", 36, "#B8C3D6",
+                 label("Hint", rect((1, 1), pivot=(1, 1), pos=(-30, -29), size=(300, 56)), "藏在某个宝箱里", 36, "#B8C3D6",
                        ink=None, drop=False, align="MiddleRight")])
     key_row = node("Keys", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -540), size=(420, 120)),
                    [rounded(NAVY_GLASS, 60), outline("#FFFFFF40", 3)],

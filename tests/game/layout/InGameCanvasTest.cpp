@@ -547,3 +547,35 @@ TEST_F(CanvasFixture, TheDarkeningAfterTheHudFadesOutIsShown) {
     EXPECT_TRUE(ui->sceneDarkener->object().ActiveInHierarchy());
 }
 }  // namespace
+
+namespace {
+// The chest room's best reward keeps its pieces (the tag, the hint, the character's stand and its
+// name under it) inside its box, and the box stays clear of the key row and the prompt below it.
+TEST_F(CanvasFixture, ChestRoomBestRewardStaysInItsBoxAboveTheKeys) {
+    for (glm::vec2 size : {kPhone916, kPhone9195}) {
+        level(10, size, 3);
+        ASSERT_NE(ui, nullptr);
+        const std::string what = "chest room " + std::to_string(int(size.y));
+        Object* popup = find("LevelEndScreens/ChestRoomPopup");
+        ASSERT_NE(popup, nullptr);
+        popup->SetActive(true);
+        Object* best = popup->Find("Panel/BestReward");
+        ASSERT_NE(best, nullptr);
+        Object* caption = best->Find("BestKeyReward/Caption");
+        ASSERT_NE(caption, nullptr);
+        caption->Get<Text>()->SetText("美国队长");  // the longest name it shows
+        std::vector<Object*> pieces = {best->Find("Tag"), best->Find("Hint"), caption,
+                                       best->Find("BestKeyReward/Pedestal")};
+        // The box's own panel, without what its children paint.
+        UIRect box;
+        bool found = false;
+        for (const uilayout::Placed& p : placed())
+            if (p.object == best) box = p.screen, found = true;
+        ASSERT_TRUE(found) << what;
+        expectApartAndInside(pieces, box, what + ", best reward");
+        expectApartAndInside({best, popup->Find("Panel/Keys"), popup->Find("Panel/Prompt")}, safeArea(), what);
+        engine.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+}
+}  // namespace
