@@ -10,6 +10,10 @@ import tempfile
 import time
 from pathlib import Path
 
+# The window tests' Xvfb, window and lobby helpers.
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from window_e2e import game_window, sh, start_xvfb, stop_xvfb, wait_for_lobby  # noqa: E402
+
 GAME, SAVETOOL = sys.argv[1], sys.argv[2]
 W, H = 540, 960
 S = W / 1080.0  # window pixels per reference pixel of the 1080 x 1920 canvas
@@ -19,30 +23,6 @@ HAMMER_ON_PAGE_2 = (540, 850)  # second column, first row of the page
 UPGRADE_COINS = (775, 432)
 CLOSE = (1012, 145)
 COINS, PRICE = 2000, 400
-
-
-def sh(*args, env=None, check=True, stdin=None):
-    return subprocess.run(list(args), env=env, check=check, capture_output=True, text=True, timeout=60, input=stdin)
-
-
-def start_xvfb():
-    """Xvfb on a display it picks itself (-displayfd), so stale lock files of earlier runs never block it."""
-    r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "800x1100x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(w,))
-    os.close(w)
-    number = b""
-    deadline = time.time() + 20
-    while time.time() < deadline and not number.endswith(b"\n"):
-        chunk = os.read(r, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(r)
-    if not number.strip():
-        proc.kill()
-        sys.exit("could not start Xvfb")
-    return proc, ":" + number.decode().strip()
 
 
 def seed_save(data):
@@ -82,24 +62,9 @@ def main():
                                      str(trace), "--data-dir", str(data)],
                                     env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
             try:
-                win = None
-                for _ in range(100):
-                    r = sh("xdotool", "search", "--name", "Shatterhouse", env=env, check=False)
-                    if r.stdout.strip():
-                        win = r.stdout.split()[0]
-                        break
-                    if game.poll() is not None:
-                        break
-                    time.sleep(0.2)
-                if not win:
-                    sys.exit(f"no game window appeared ({game.returncode}): {game.stderr.read()[-2000:]}")
-                # The lobby is ready (faded in, its switches live) before the first click.
-                deadline = time.time() + 120
-                while time.time() < deadline and game.poll() is None:
-                    if trace.exists() and '"ready"' in trace.read_text():
-                        break
-                    time.sleep(0.3)
-                time.sleep(1.5)
+                win = game_window(env, game, "shop")
+                wait_for_lobby(game, trace)
+                time.sleep(1.0)
 
                 def click(p):
                     x, y = at(p)
@@ -174,7 +139,7 @@ def main():
             print(f"shop {shops}, upgrades {[(e['key'], e['tier'], e['price']) for e in ups]}, "
                   f"saved hammer {hammer}, coins {saved['coins']}")
     finally:
-        xvfb.kill()
+        stop_xvfb(xvfb)
     if failures:
         sys.exit("; ".join(failures))
 

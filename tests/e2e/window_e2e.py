@@ -17,8 +17,8 @@ W, H = 540, 960
 SETTINGS = (0.092, 0.093)
 
 
-def sh(*args, env=None, check=True):
-    return subprocess.run(list(args), env=env, check=check, capture_output=True, text=True, timeout=60)
+def sh(*args, env=None, check=True, stdin=None):
+    return subprocess.run(list(args), env=env, check=check, capture_output=True, text=True, timeout=60, input=stdin)
 
 
 def display_taken(n):
@@ -50,6 +50,37 @@ def start_xvfb():
     sys.exit("could not start Xvfb")
 
 
+def stop_xvfb(proc):
+    """Terminated, not killed: the server removes its lock and socket on the way out."""
+    proc.terminate()
+    try:
+        proc.wait(10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+
+
+def game_window(env, game, name):
+    """The game's window once it appears; the test ends if the game exits first."""
+    for _ in range(100):
+        r = sh("xdotool", "search", "--name", "Shatterhouse", env=env, check=False)
+        if r.stdout.strip():
+            return r.stdout.split()[0]
+        if game.poll() is not None:
+            break
+        time.sleep(0.2)
+    out, err = game.communicate(timeout=30) if game.poll() is not None else ("", "")
+    sys.exit(f"{name}: no game window appeared ({game.returncode}): {err[-2000:]}")
+
+
+def wait_for_lobby(game, trace):
+    """The lobby is ready (faded in, its switches live) before the first action; a loaded machine
+    may take much longer than the fade's second to get there."""
+    deadline = time.time() + 120
+    while time.time() < deadline and game.poll() is None and not seen(trace, lobby_ready):
+        time.sleep(0.3)
+    time.sleep(0.5)
+
+
 def play(display, workdir, name, actions, frames=100000, level=10, stop_after=True):
     """Plays with the given actions; the game is stopped when they are done (on a slow, shared
     machine a fixed frame count could take minutes of software rendering)."""
@@ -62,24 +93,8 @@ def play(display, workdir, name, actions, frames=100000, level=10, stop_after=Tr
                              "--trace", str(trace), "--data-dir", str(data), "--consent", "no"],
                             env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
-        win = None
-        for _ in range(100):
-            r = sh("xdotool", "search", "--name", "Shatterhouse", env=env, check=False)
-            if r.stdout.strip():
-                win = r.stdout.split()[0]
-                break
-            if game.poll() is not None:
-                break
-            time.sleep(0.2)
-        if not win:
-            out, err = game.communicate(timeout=30) if game.poll() is not None else ("", "")
-            sys.exit(f"{name}: no game window appeared ({game.returncode}): {err[-2000:]}")
-        # The lobby is ready (faded in, its switches live) before the first action; a loaded
-        # machine may take much longer than the fade's second to get there.
-        deadline = time.time() + 120
-        while time.time() < deadline and game.poll() is None and not seen(trace, lobby_ready):
-            time.sleep(0.3)
-        time.sleep(0.5)
+        win = game_window(env, game, name)
+        wait_for_lobby(game, trace)
         for a in actions:
             if a(env, win, trace) is not False:
                 time.sleep(0.6)
@@ -253,12 +268,7 @@ def main():
             print(f"turns {len(turns)}, taps {len(taps)}, throws {len(throws)}")
             failures += level_end_round(display, d)
     finally:
-        # Terminated, not killed: the server removes its lock and socket on the way out.
-        xvfb.terminate()
-        try:
-            xvfb.wait(10)
-        except subprocess.TimeoutExpired:
-            xvfb.kill()
+        stop_xvfb(xvfb)
     if failures:
         sys.exit("; ".join(failures))
 
