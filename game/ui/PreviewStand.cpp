@@ -29,6 +29,12 @@ const char* characterName(CharacterKey k) {
         case CharacterKey::Hogman: return "猪头人";
         case CharacterKey::Cyclops: return "独眼侠";
         case CharacterKey::Thor: return "雷神";
+        case CharacterKey::Effreet: return "火焰精灵";
+        case CharacterKey::Void: return "虚空使者";
+        case CharacterKey::Scarecrow: return "稻草人";
+        case CharacterKey::WhiteWalker: return "冰霜行者";
+        case CharacterKey::Homer: return "秃头大叔";
+        case CharacterKey::Marge: return "蓝发大妈";
         default: return "神秘角色";
     }
 }

@@ -562,8 +562,9 @@ def chest_room_popup():
     xs = [-250, 0, 250]
     ys = [140, -95, -330]
     slots = [chest_slot(3 * r + c, xs[c], ys[r]) for r in range(3) for c in range(3)]
-    grid = node("Grid", rect(pos=(0, -180), size=(780, 720)), [], slots)
-    more = ad_pill("KeysRewardX3", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 150), size=(660, 140)), "再得3把钥匙", font=56,
+    grid = node("Grid", rect(pos=(0, -205), size=(780, 720)), [], slots)
+    # The offer of three more keys takes the place of the spent keys, above the chests.
+    more = ad_pill("KeysRewardX3", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -526), size=(660, 140)), "再得3把钥匙", font=56,
                    extra=[{"type": "SizeAnimation", "playOnAwake": False, "loop": True, "duration": 1.0, "mode": "MULTIPLY",
                            "curve": pulse_curve(1.06)}])
     no = text_button("KeysRewardNoThanks", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(360, 84)), "不用了", 44,
@@ -642,7 +643,8 @@ def skin_fill_popup():
                               comment="the weapon the bar promises, a silhouette until the bar is full"),
                         coin_display("SkinCoinReward", rect(pos=(0, 0), size=(420, 380)), "6000", 110, active=False,
                                      comment="6000 coins when no skin-fill weapon is left")]),
-                  claim, bar,
+                  # The claim button grows out of the full bar over it, so its caption is never under the bar.
+                  bar, claim,
                   label("Percentage", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, 420), size=(500, 80)), "0", 60, INK,
                         ink=None, drop=False),
                   text_button("NoThanksButton", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(380, 90)), "不用了", 46,

@@ -550,8 +550,9 @@ TEST_F(CanvasFixture, TheDarkeningAfterTheHudFadesOutIsShown) {
 
 namespace {
 // The chest room's best reward keeps its pieces (the tag, the hint, the character's stand and its
-// name under it) inside its box, and the box stays clear of the key row and the prompt below it.
-TEST_F(CanvasFixture, ChestRoomBestRewardStaysInItsBoxAboveTheKeys) {
+// name under it) inside its box, and the box, the key row (or the offer of more keys in its place),
+// the prompt and the chests stay clear of each other.
+TEST_F(CanvasFixture, ChestRoomBestRewardStaysInItsBoxAndNothingCoversTheChests) {
     for (glm::vec2 size : {kPhone916, kPhone9195}) {
         level(10, size, 3);
         ASSERT_NE(ui, nullptr);
@@ -573,7 +574,18 @@ TEST_F(CanvasFixture, ChestRoomBestRewardStaysInItsBoxAboveTheKeys) {
             if (p.object == best) box = p.screen, found = true;
         ASSERT_TRUE(found) << what;
         expectApartAndInside(pieces, box, what + ", best reward");
-        expectApartAndInside({best, popup->Find("Panel/Keys"), popup->Find("Panel/Prompt")}, safeArea(), what);
+        Object* grid = popup->Find("Panel/Grid");
+        expectApartAndInside({best, popup->Find("Panel/Keys"), popup->Find("Panel/Prompt"), grid}, safeArea(), what);
+        // The offer of more keys, grown in once the keys are spent, covers no chest.
+        Object* more = popup->Find("Panel/KeysRewardX3");
+        ASSERT_NE(more, nullptr);
+        Object* no = popup->Find("Panel/KeysRewardNoThanks");
+        ASSERT_NE(no, nullptr);
+        for (Object* o : {more, no}) {
+            o->SetActive(true);
+            o->SetLocalScale(glm::vec3(1.0f));
+        }
+        expectApartAndInside({best, more, popup->Find("Panel/Prompt"), grid, no}, safeArea(), what + ", more keys");
         engine.reset();
         std::filesystem::remove_all(dataDir);
     }

@@ -589,6 +589,8 @@ TEST_F(LevelEndFixture, BossRewardAlternatesAndPaysOrRecordsTheDecline) {
             ASSERT_NE(stand->Image(), nullptr);
             EXPECT_TRUE(stand->Image()->live) << "the dressed person moves on the stand";
             EXPECT_FALSE(stand->placeholder && stand->placeholder->ActiveSelf());
+            ASSERT_NE(stand->caption, nullptr);
+            EXPECT_NE(stand->caption->text, "神秘角色") << "the prize is named under its stand";
         }
         press(c.claim ? ui()->bossReward : ui()->bossRewardNoThanks);
         ASSERT_EQ(untilNextLevel(c.level), c.level + 1);
