@@ -99,8 +99,9 @@ private:
     std::vector<std::pair<const char*, double>> notes;
 };
 
-// Loads the first scene, on a thread of its own when asked (while the caller opens the window
-// and builds the renderer), or at once. Finish() waits for it and rethrows what the load threw.
+// Loads the first scene: on a thread of its own when asked (started at once, while the caller
+// opens the window and builds the renderer), else in Finish(). Finish() waits for the load and
+// rethrows what it threw.
 class SceneLoad {
 public:
 #ifdef __EMSCRIPTEN__
@@ -111,7 +112,6 @@ public:
     SceneLoad(eng::Engine& engine, std::string name, bool overlap)
         : engine(engine), name(std::move(name)), overlap(overlap) {
         if (overlap) thread = std::thread([this] { load(); });
-        else load();
     }
     ~SceneLoad() { Wait(); }
     SceneLoad(const SceneLoad&) = delete;
@@ -121,6 +121,7 @@ public:
         if (thread.joinable()) thread.join();
     }
     void Finish() {
+        if (!overlap && !loaded) load();
         Wait();
         if (error) std::rethrow_exception(std::exchange(error, nullptr));
     }
@@ -136,6 +137,7 @@ private:
             error = std::current_exception();
         }
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        loaded = true;
     }
 
     eng::Engine& engine;
@@ -144,6 +146,7 @@ private:
     std::thread thread;
     std::exception_ptr error;
     double ms = 0.0;
+    bool loaded = false;
 };
 
 int run(const Options& opt) {
@@ -192,6 +195,7 @@ int run(const Options& opt) {
     } catch (const std::exception& e) {
         return fail(e.what(), 1);
     }
+    startup.Step("physics");
 #if SH_DEV_FEATURES
     if (opt.devMenu) DebugMenu::beginOnLoad = DebugMenu::openOnLoad = true;
     DebugMenu::roomOnLoad = opt.devMenuRoom;
