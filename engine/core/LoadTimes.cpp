@@ -26,7 +26,8 @@ void LoadTimes::Reset() {
 }
 
 std::string LoadTimes::Summary() {
-    static const char* const names[Count] = {"shader programs", "texture decodes", "texture uploads", "meshes"};
+    static const char* const names[Count] = {"shader programs", "texture decodes", "texture uploads", "meshes read",
+                                                   "mesh uploads"};
     std::string out;
     char part[96];
     for (int k = 0; k < Count; ++k) {

@@ -10,7 +10,7 @@ namespace eng {
 // decoding on worker threads is counted too (as work, not as waiting on the frame thread).
 class LoadTimes {
 public:
-    enum Kind { ShaderPrograms, TextureDecodes, TextureUploads, Meshes, Count };
+    enum Kind { ShaderPrograms, TextureDecodes, TextureUploads, Meshes, MeshUploads, Count };
 
     // Adds the time from construction to destruction to one kind.
     class Scope {
