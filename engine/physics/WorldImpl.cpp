@@ -5,6 +5,7 @@
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/HullPairs.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Object.h"
@@ -58,6 +59,13 @@ struct WakeCallback : public btBroadphaseAabbCallback {
 WorldImpl::WorldImpl() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    // Hulls meeting hulls or boxes find a touching face at once (see HullPairs).
+    hullPenetration = std::make_unique<btGjkEpaPenetrationDepthSolver>();
+    hullPairs = std::make_unique<HullPairs>(hullPenetration.get());
+    for (int other : {int(CONVEX_HULL_SHAPE_PROXYTYPE), int(BOX_SHAPE_PROXYTYPE)}) {
+        dispatcher->registerCollisionCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, other, hullPairs.get());
+        dispatcher->registerCollisionCreateFunc(other, CONVEX_HULL_SHAPE_PROXYTYPE, hullPairs.get());
+    }
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());

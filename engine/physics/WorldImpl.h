@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -131,6 +132,8 @@ private:
 
     // Bullet.
     std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btGjkEpaPenetrationDepthSolver> hullPenetration;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> hullPairs;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;

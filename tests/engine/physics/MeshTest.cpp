@@ -168,8 +168,8 @@ TEST_F(MeshTest, RepeatedPointsMoveExactlyAsSinglePoints) {
     PhysicsWorld::SetCurrent(&world);
     ASSERT_EQ(once.size(), thrice.size());
     for (size_t i = 0; i < once.size(); ++i) ASSERT_TRUE(once[i] == thrice[i]) << "step " << i;
-    // It fell onto the floor.
-    EXPECT_NEAR(once.back().position.y, 0.0625f, 0.01f);
+    // It came to rest on a face.
+    EXPECT_NEAR(once.back().position.y, 0.0625f, 0.0025f);
 }
 
 // Hulls of named meshes are kept by the mesh's revision and the collider's scale: the same mesh
@@ -227,4 +227,44 @@ TEST_F(MeshTest, KeptHullsFollowScaleAndRevision) {
         EXPECT_NEAR(o->Position().y, c->restHeight, 0.003f);
     }
     MeshCollider::meshRevision = previousRevision;
+}
+
+// A small hull (a shard's thin margin) dropped tilted onto a box lands on a corner or an edge and
+// settles on a face at its own height, and then sleeps: it neither sinks into the floor nor keeps
+// rocking on its corners.
+TEST_F(MeshTest, SmallTiltedHullsSettleOnAFaceAndSleep) {
+    struct Case {
+        const char* name;
+        glm::vec3 tilt;  // radians
+        float halfSize;
+    };
+    const Case cases[] = {
+        {"level", {0.0f, 0.7f, 0.0f}, 0.0625f},
+        {"on an edge", {0.0f, 0.0f, 0.6f}, 0.0625f},
+        {"on a corner", {0.4f, 0.2f, 0.7f}, 0.0625f},
+        {"a small one on a corner", {0.5f, 0.1f, 0.9f}, 0.02f},
+        {"a large one on a corner", {0.3f, 0.6f, 0.2f}, 0.15f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene local;
+        Object* floor = local.Create("Floor");
+        floor->SetPosition({0, -0.5f, 0});
+        floor->Add<BoxCollider>()->size = {40, 1, 40};
+        Object* o = local.Create("Shard");
+        o->SetPosition({0.3f, 0.4f, 0});
+        o->SetRotation(glm::quat(c.tilt));
+        auto* body = o->Add<RigidBody>();
+        body->mass = 0.2f;
+        o->Add<MeshCollider>()->points = BoxCorners(c.halfSize, 3);
+        float lowest = 1.0f;
+        for (int step = 0; step < 240; ++step) {
+            world.Step();
+            if (step > 60) lowest = std::min(lowest, o->Position().y);
+        }
+        EXPECT_NEAR(o->Position().y, c.halfSize, 0.0025f);
+        EXPECT_GT(lowest, c.halfSize - 0.0025f) << "sank into the floor on the way";
+        Run(2.0f);
+        EXPECT_TRUE(body->Sleeping());
+    }
 }
