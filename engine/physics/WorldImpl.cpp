@@ -239,6 +239,19 @@ void WorldImpl::ForgetBody(RigidBody& rb) {
     if (rb.home != this) return;
     liveBodies.erase(rb.physicsId);
     rb.home = nullptr;
+    ForgetConnections(rb);
+}
+
+void WorldImpl::ForgetConnections(const RigidBody& rb) {
+    // A joint held to a destroyed body stays unbuilt (it has nothing to hold on to) until it is
+    // given another body; its field no longer names the destroyed one.
+    for (auto& j : joints) {
+        if (j->owner->connectedBody != &rb) continue;
+        j->owner->connectedBody = nullptr;
+        j->connectedGone = true;
+        if (j->builtConnected == &rb) j->builtConnected = nullptr;
+        if (j->framesFor == &rb) j->framesFor = nullptr, j->framesKept = false;
+    }
 }
 
 void WorldImpl::AddCollider(Collider& c) {
@@ -707,6 +720,11 @@ void WorldImpl::buildPendingJoints() {
         RigidBody* own = joint.object().Get<RigidBody>();
         BodyState* a = (own && own->home == this) ? own->state : nullptr;
         BodyState* b = nullptr;
+        if (j->connectedGone && !joint.connectedBody) {
+            waiting.push_back(j);
+            continue;
+        }
+        j->connectedGone = false;
         if (joint.connectedBody) {
             b = joint.connectedBody->home == this ? joint.connectedBody->state : nullptr;
             if (!b || !b->inWorld) {

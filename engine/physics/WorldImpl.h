@@ -41,6 +41,8 @@ public:
     void AddBody(RigidBody& rb);
     void RemoveBody(RigidBody& rb);
     void ForgetBody(RigidBody& rb);  // destroyed: its id no longer resolves
+    // Joints held to a body that is being destroyed let go of it.
+    void ForgetConnections(const RigidBody& rb);
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
     void ForgetCollider(Collider& c);
