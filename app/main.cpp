@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <exception>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -19,10 +21,12 @@
 #include "app/Options.h"
 #include "engine/assets/Asset.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/LoadTimes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/core/Workers.h"
 #include "engine/files/DataFolder.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
@@ -30,6 +34,7 @@
 #include "engine/platform/PlatformError.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #if SH_DEV_FEATURES
 #include "engine/platform/DevMenuHost.h"
 #include "game/debug/DebugMenu.h"
@@ -65,6 +70,8 @@ public:
         steps.emplace_back(name, std::chrono::duration<double, std::milli>(now - last).count());
         last = now;
     }
+    // A figure beside the steps (work done on another thread while they ran).
+    void Note(const char* name, double ms) { notes.emplace_back(name, ms); }
     void Report() const {
         std::string line = "start-up:";
         double total = 0.0;
@@ -75,12 +82,71 @@ public:
             total += ms;
         }
         std::snprintf(part, sizeof part, " total %.1f ms", total);
-        eng::Log::Info(line + part);
+        line += part;
+        for (const auto& [name, ms] : notes) {
+            std::snprintf(part, sizeof part, "; %s %.1f ms", name, ms);
+            line += part;
+        }
+        // What the loading work inside those steps cost (decodes on worker threads included).
+        const std::string work = eng::LoadTimes::Summary();
+        if (!work.empty()) line += "; work: " + work;
+        eng::Log::Info(line);
     }
 
 private:
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
     std::vector<std::pair<const char*, double>> steps;
+    std::vector<std::pair<const char*, double>> notes;
+};
+
+// Loads the first scene: on a thread of its own when asked (started at once, while the caller
+// opens the window and builds the renderer), else in Finish(). Finish() waits for the load and
+// rethrows what it threw.
+class SceneLoad {
+public:
+#ifdef __EMSCRIPTEN__
+    static constexpr bool canOverlap = false;  // no threads in the browser build
+#else
+    static constexpr bool canOverlap = true;
+#endif
+    SceneLoad(eng::Engine& engine, std::string name, bool overlap)
+        : engine(engine), name(std::move(name)), overlap(overlap) {
+        if (overlap) thread = std::thread([this] { load(); });
+    }
+    ~SceneLoad() { Wait(); }
+    SceneLoad(const SceneLoad&) = delete;
+    SceneLoad& operator=(const SceneLoad&) = delete;
+
+    void Wait() {
+        if (thread.joinable()) thread.join();
+    }
+    void Finish() {
+        if (!overlap && !loaded) load();
+        Wait();
+        if (error) std::rethrow_exception(std::exchange(error, nullptr));
+    }
+    bool Overlapped() const { return overlap; }
+    double Milliseconds() const { return ms; }
+
+private:
+    void load() {
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            engine.LoadScene(name);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        loaded = true;
+    }
+
+    eng::Engine& engine;
+    std::string name;
+    bool overlap;
+    std::thread thread;
+    std::exception_ptr error;
+    double ms = 0.0;
+    bool loaded = false;
 };
 
 int run(const Options& opt) {
@@ -117,23 +183,6 @@ int run(const Options& opt) {
     if (opt.headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     startup.Step("options");
-    std::unique_ptr<eng::Window> window;
-    if (wantsPixels) {
-        try {
-            eng::WindowConfig wc;
-            wc.width = opt.width;
-            wc.height = opt.height;
-            wc.fullscreen = opt.fullscreen;
-            if (opt.headless) wc.vsync = false, wc.maxFps = 0;
-            window = std::make_unique<eng::Window>(wc);
-        } catch (const std::exception& e) {
-            return fail(std::string("cannot create the window and its OpenGL ES 3.0 context: ") + e.what(), 3);
-        }
-    } else {
-        eng::Input::SetScreenSize(script ? script->screen : glm::vec2(1080.0f, 1920.0f));
-    }
-
-    startup.Step("window");
     eng::Audio::Init();
     eng::Haptics::Init();
     registerEverything();
@@ -146,6 +195,44 @@ int run(const Options& opt) {
     } catch (const std::exception& e) {
         return fail(e.what(), 1);
     }
+    startup.Step("physics");
+#if SH_DEV_FEATURES
+    if (opt.devMenu) DebugMenu::beginOnLoad = DebugMenu::openOnLoad = true;
+    DebugMenu::roomOnLoad = opt.devMenuRoom;
+#endif
+
+    // The screen the scene is laid out for while it loads: the window asked for (its drawable is
+    // reported once the load is done), or the script's / a phone's screen headless.
+    if (wantsPixels) eng::Input::SetScreenSize(glm::vec2(float(opt.width), float(opt.height)));
+    else eng::Input::SetScreenSize(script ? script->screen : glm::vec2(1080.0f, 1920.0f));
+    // With a window the scene's images decode on worker threads while it loads, so the first
+    // frame only uploads them; and the scene itself loads on a thread of its own while this one
+    // opens the window and builds the renderer (neither touches the other: the load makes no GL
+    // call, the window and the renderer read no scene). Headless it loads here.
+    if (wantsPixels) {
+        eng::Workers::SetThreaded(true);
+        eng::Texture::decodeAhead = true;
+    }
+    eng::Engine engine;
+    engine.script = script.get();
+    SceneLoad sceneLoad(engine, opt.sceneName, wantsPixels && SceneLoad::canOverlap);
+
+    std::unique_ptr<eng::Window> window;
+    if (wantsPixels) {
+        try {
+            eng::WindowConfig wc;
+            wc.width = opt.width;
+            wc.height = opt.height;
+            wc.fullscreen = opt.fullscreen;
+            wc.reportsScreenSize = false;
+            if (opt.headless) wc.vsync = false, wc.maxFps = 0;
+            window = std::make_unique<eng::Window>(wc);
+        } catch (const std::exception& e) {
+            sceneLoad.Wait();
+            return fail(std::string("cannot create the window and its OpenGL ES 3.0 context: ") + e.what(), 3);
+        }
+    }
+    startup.Step("window");
 
     std::unique_ptr<eng::Renderer> renderer;
     try {
@@ -153,9 +240,20 @@ int run(const Options& opt) {
         rc.null = !window;
         renderer = std::make_unique<eng::Renderer>(rc);
     } catch (const std::exception& e) {
+        sceneLoad.Wait();
         return fail(std::string("cannot start the renderer: ") + e.what(), 3);
     }
     startup.Step("renderer");
+    try {
+        sceneLoad.Finish();
+    } catch (const eng::AssetError& e) {
+        return fail(e.what(), 1);
+    }
+    if (window) window->ReportScreenSize();
+    if (opt.autoplay) AutoPlay::Attach(engine);
+    startup.Step("scene");
+    startup.Note(sceneLoad.Overlapped() ? "scene loaded beside the window and renderer in" : "scene loaded in",
+                 sceneLoad.Milliseconds());
     eng::UIRenderer uiRenderer;
     if (window) renderer->AddOverlay([&](int w, int h) { uiRenderer.Draw(eng::Engine::Current()->GetScene(), w, h); });
 #if SH_DEV_FEATURES
@@ -172,12 +270,8 @@ int run(const Options& opt) {
             devMenu->Draw(w, h);
         });
     }
-    if (opt.devMenu) DebugMenu::beginOnLoad = DebugMenu::openOnLoad = true;
-    DebugMenu::roomOnLoad = opt.devMenuRoom;
 #endif
 
-    eng::Engine engine;
-    engine.script = script.get();
     if (window) engine.systems.pumpEvents = [&] {
         window->PumpEvents();
         if (window->QuitRequested()) engine.RequestQuit();
@@ -217,9 +311,6 @@ int run(const Options& opt) {
     };
 
     try {
-        engine.LoadScene(opt.sceneName);
-        if (opt.autoplay) AutoPlay::Attach(engine);
-        startup.Step("scene");
         bool firstFrame = true;
         auto last = std::chrono::steady_clock::now();
         auto frame = [&] {
@@ -257,6 +348,15 @@ int run(const Options& opt) {
         return fail(e.what(), 1);
     }
     eng::Trace::Close();
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    // Leaving: what is worth keeping is on disk already (the save and the preferences as they
+    // change, the log line by line, the trace just closed). Taking the scene, the GL context and
+    // the sound device apart would only keep the player waiting (closing the sound device alone
+    // waits for the mixing thread to wake, up to two buffers); the system takes them back with
+    // the process. Debug builds tear everything down so the sanitizers see every destructor.
+    std::fflush(nullptr);
+    std::_Exit(0);
+#endif
     eng::Audio::Shutdown();
     return 0;
 }

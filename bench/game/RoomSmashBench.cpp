@@ -43,7 +43,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WorldImpl.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/platform/Window.h"
@@ -55,6 +58,13 @@
 #include "game/core/GameLogic.h"
 #include "game/core/S.h"
 #include "game/destruction/Breakable.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 namespace {
 
@@ -201,6 +211,7 @@ public:
         eng::Trace::SetListener(&ListenForRoom, &roomName);
         engine->LoadScene("game");
         eng::Trace::SetListener(nullptr, nullptr);
+        if (!draw) DecodeTexturesAsDrawingWould();
     }
 
     ~Game() {
@@ -279,6 +290,18 @@ public:
     }
 
 private:
+    // A game on a screen decodes every texture of the room when it first draws it, long before
+    // anything breaks; the null renderer draws nothing, so the first break would decode them
+    // instead (the break's colours read the textures). Decode them here, as drawing would.
+    void DecodeTexturesAsDrawingWould() {
+        std::vector<eng::MeshRenderer*> renderers;
+        engine->GetScene().FindAll(renderers, true);
+        for (eng::MeshRenderer* r : renderers)
+            if (r->material)
+                for (const auto& [property, texture] : r->material->Textures())
+                    if (texture) texture->Pixels();
+    }
+
     // No rolling or spinning friction on anything (the breaking gives loose shards some) and
     // Bullet's sleep thresholds on every body.
     void UseBulletDefaults() {
@@ -342,6 +365,17 @@ void ReportDraws(const std::vector<Room>& rooms) {
                 "make; goal: at most 50 scene draws)\n");
 }
 
+// SH_BENCH_PROFILE=break: under callgrind (--instr-atstart=no), only the break frames are counted;
+// SH_BENCH_PROFILE=steady: only the frames after them.
+const bool profileBreaks = [] {
+    const char* v = std::getenv("SH_BENCH_PROFILE");
+    return v && std::strcmp(v, "break") == 0;
+}();
+const bool profileSteady = [] {
+    const char* v = std::getenv("SH_BENCH_PROFILE");
+    return v && std::strcmp(v, "steady") == 0;
+}();
+
 Result RunRoom(const Room& room, Rules rules, int measuredFrames) {
     Result r;
     Game game(room, rules, r.room);
@@ -351,11 +385,16 @@ Result RunRoom(const Room& room, Rules rules, int measuredFrames) {
     // has started before the next round.
     eng::Trace::SetListener(&CountExplosions, &r.explosions);
     for (r.rounds = 0; r.rounds < MaxBreakRounds; ++r.rounds) {
+        if (profileBreaks) CALLGRIND_START_INSTRUMENTATION;
         const auto start = Clock::now();
         const int n = game.BreakEverything(r);
-        if (n == 0) break;
+        if (n == 0) {
+            if (profileBreaks) CALLGRIND_STOP_INSTRUMENTATION;
+            break;
+        }
         r.broken += n;
         game.Frame();
+        if (profileBreaks) CALLGRIND_STOP_INSTRUMENTATION;
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         r.smashMs += ms;
         // A round breaks inside a frame as a hit would: the breaking and that frame are one frame.
@@ -367,6 +406,7 @@ Result RunRoom(const Room& room, Rules rules, int measuredFrames) {
     r.wholeLeft = game.WholeLeft();
     r.bodies = game.World().BodyCount();
 
+    if (profileSteady) CALLGRIND_START_INSTRUMENTATION;
     for (int i = 0; i < measuredFrames; ++i) {
         r.frameMs.push_back(game.Frame());
         r.physicsMs.push_back(game.LastPhysicsMs());
@@ -374,6 +414,7 @@ Result RunRoom(const Room& room, Rules rules, int measuredFrames) {
         r.loose.push_back(game.LooseShards());
         r.manifolds.push_back(game.World().Impl().Bullet().getDispatcher()->getNumManifolds());
     }
+    if (profileSteady) CALLGRIND_STOP_INSTRUMENTATION;
     r.positionHash = game.HashLooseShards();
     return r;
 }

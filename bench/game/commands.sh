@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Whole-command figures of the game binary, timed with hyperfine (Debian's hyperfine package):
-#   start        cold start to the first frame, headless and windowed (offscreen GLES at 720x1280)
+#   start        cold start to the first frame, headless and windowed (offscreen GLES at 720x1280),
+#                the process alone (--help: loading the libraries, starting and leaving), and the
+#                game's own start-up line by step from one run of each
 #   speed        bot play of a level to the win, headless: the whole command and the loop alone
 #   script       loading an input script of many events (the command quits after one frame)
 # Run by hand, pinned to one core for steadier figures:
@@ -35,11 +37,15 @@ common=(--data-dir "$tmp/data" --assets "$assets" --seed "$seed")
 if [ -z "$only" ] || [ "$only" = start ]; then
   h=$(median "$bin --headless --frames 1 ${common[*]}")
   w=$(SDL_VIDEODRIVER=offscreen median "$bin --frames 1 --size 720x1280 ${common[*]}")
+  p=$(median "$bin --help")
   echo "cold start to the first frame, headless:                 median $(ms "$h") ms ($runs runs)"
   echo "cold start to the first frame, windowed offscreen 720x1280: median $(ms "$w") ms ($runs runs)"
-  # The start-up by step, as the game logs it (one run).
+  echo "the process alone (--help: libraries, start, exit):        median $(ms "$p") ms ($runs runs)"
+  # The start-up by step, as the game logs it (one run each).
   rm -rf "$tmp/data"
-  "$bin" --headless --frames 1 "${common[@]}" 2>&1 | grep -i "start-up" || true
+  echo "headless: $("$bin" --headless --frames 1 "${common[@]}" 2>&1 | grep -i "start-up" || true)"
+  rm -rf "$tmp/data"
+  echo "windowed: $(SDL_VIDEODRIVER=offscreen "$bin" --frames 1 --size 720x1280 "${common[@]}" 2>&1 | grep -i "start-up" || true)"
 fi
 
 if [ -z "$only" ] || [ "$only" = speed ]; then

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
-#include "engine/anim/GltfFile.h"
+#include "engine/gltf/GltfFile.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
-#include "engine/anim/GltfFile.h"
+#include "engine/gltf/GltfFile.h"
 
 namespace eng {
 

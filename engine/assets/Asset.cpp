@@ -1,8 +1,7 @@
 #include "engine/assets/Asset.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace eng {
 namespace {
@@ -26,7 +25,11 @@ std::string defaultRoot() {
 }
 }  // namespace
 
-void Assets::SetRoot(const std::string& root) { rootRef() = root; }
+void Assets::SetRoot(const std::string& root) {
+    // Setting the folder it already is writes nothing (deferred templates set theirs around every
+    // read, and the first scene loads on a thread beside the one reading shaders).
+    if (rootRef() != root) rootRef() = root;
+}
 
 const std::string& Assets::Root() {
     if (rootRef().empty()) rootRef() = defaultRoot();
@@ -38,11 +41,25 @@ std::string Assets::Path(const std::string& name) { return Root() + "/" + name; 
 bool Assets::Exists(const std::string& name) { return std::filesystem::exists(Path(name)); }
 
 std::string Assets::ReadFile(const std::string& name) {
-    std::ifstream in(Path(name), std::ios::binary);
-    if (!in) throw AssetError(name + ": cannot open file (" + Path(name) + ")");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    const std::string path = Path(name);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw AssetError(name + ": cannot open file (" + path + ")");
+    // One read of the whole file where its size is known (a stream copied into a string stream
+    // goes through its buffer piece by piece); a file that is still growing is read to its end.
+    std::string bytes;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size > 0) bytes.resize(size_t(size));
+        std::rewind(f);
+    }
+    size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+    bytes.resize(got);
+    char more[4096];
+    while (size_t n = std::fread(more, 1, sizeof more, f)) bytes.append(more, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) throw AssetError(name + ": cannot read file (" + path + ")");
+    return bytes;
 }
 
 std::unordered_map<std::type_index, Assets::Loader>& Assets::loaders() {

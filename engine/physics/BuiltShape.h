@@ -6,9 +6,10 @@
 
 namespace eng {
 
-// A collider's Bullet shape with whatever data the shape points into.
+// A collider's Bullet shape with whatever data the shape points into. A shape may be shared by
+// several colliders (hulls of the same mesh at the same scale): nothing changes a shape once built.
 struct BuiltShape {
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;
     // Triangle data of a static mesh shape (Bullet keeps pointers into these).
     std::vector<btScalar> vertices;
     std::vector<int> indices;

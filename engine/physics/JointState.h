@@ -18,6 +18,7 @@ public:
     BodyState* b = nullptr;                // nullptr: held to the world
     RigidBody* builtConnected = nullptr;   // the connected body the constraint was made for
     bool broken = false;
+    bool connectedGone = false;            // its connected body was destroyed: waits for another
     size_t index = 0;
     // The joint's frame in each body's object space, taken when it was first built for
     // `framesFor`; a rebuild of either body (a collider switched to or from a trigger, a shape

@@ -13,7 +13,13 @@ namespace eng {
 RigidBody::RigidBody() = default;
 
 RigidBody::~RigidBody() {
-    if (!home) return;
+    if (!home) {
+        // Never in a world: joints that name it must still let go (a body that was in one let
+        // go of them when the world forgot it).
+        if (physicsId == 0)
+            if (PhysicsWorld* w = PhysicsWorld::Current()) w->Impl().ForgetConnections(*this);
+        return;
+    }
     home->RemoveBody(*this);
     home->ForgetBody(*this);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/HullPairs.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Object.h"
@@ -58,6 +59,13 @@ struct WakeCallback : public btBroadphaseAabbCallback {
 WorldImpl::WorldImpl() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    // Hulls meeting hulls or boxes find a touching face at once (see HullPairs).
+    hullPenetration = std::make_unique<btGjkEpaPenetrationDepthSolver>();
+    hullPairs = std::make_unique<HullPairs>(hullPenetration.get());
+    for (int other : {int(CONVEX_HULL_SHAPE_PROXYTYPE), int(BOX_SHAPE_PROXYTYPE)}) {
+        dispatcher->registerCollisionCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, other, hullPairs.get());
+        dispatcher->registerCollisionCreateFunc(other, CONVEX_HULL_SHAPE_PROXYTYPE, hullPairs.get());
+    }
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
@@ -231,6 +239,19 @@ void WorldImpl::ForgetBody(RigidBody& rb) {
     if (rb.home != this) return;
     liveBodies.erase(rb.physicsId);
     rb.home = nullptr;
+    ForgetConnections(rb);
+}
+
+void WorldImpl::ForgetConnections(const RigidBody& rb) {
+    // A joint held to a destroyed body stays unbuilt (it has nothing to hold on to) until it is
+    // given another body; its field no longer names the destroyed one.
+    for (auto& j : joints) {
+        if (j->owner->connectedBody != &rb) continue;
+        j->owner->connectedBody = nullptr;
+        j->connectedGone = true;
+        if (j->builtConnected == &rb) j->builtConnected = nullptr;
+        if (j->framesFor == &rb) j->framesFor = nullptr, j->framesKept = false;
+    }
 }
 
 void WorldImpl::AddCollider(Collider& c) {
@@ -699,6 +720,11 @@ void WorldImpl::buildPendingJoints() {
         RigidBody* own = joint.object().Get<RigidBody>();
         BodyState* a = (own && own->home == this) ? own->state : nullptr;
         BodyState* b = nullptr;
+        if (j->connectedGone && !joint.connectedBody) {
+            waiting.push_back(j);
+            continue;
+        }
+        j->connectedGone = false;
         if (joint.connectedBody) {
             b = joint.connectedBody->home == this ? joint.connectedBody->state : nullptr;
             if (!b || !b->inWorld) {

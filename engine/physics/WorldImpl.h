@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -40,6 +41,8 @@ public:
     void AddBody(RigidBody& rb);
     void RemoveBody(RigidBody& rb);
     void ForgetBody(RigidBody& rb);  // destroyed: its id no longer resolves
+    // Joints held to a body that is being destroyed let go of it.
+    void ForgetConnections(const RigidBody& rb);
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
     void ForgetCollider(Collider& c);
@@ -131,6 +134,8 @@ private:
 
     // Bullet.
     std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btGjkEpaPenetrationDepthSolver> hullPenetration;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> hullPairs;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;

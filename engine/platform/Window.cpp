@@ -46,7 +46,7 @@ Window::Window(const WindowConfig& config) : maxFps(config.maxFps) {
         throw;
     }
     lastPresent = SDL_GetPerformanceCounter();
-    screenSizeChanged();
+    if (config.reportsScreenSize) screenSizeChanged();
 }
 
 void Window::createWindow(const WindowConfig& config) {

@@ -23,6 +23,9 @@ struct WindowConfig {
     bool vsync = true;
     int maxFps = 60;          // frame cap applied in Present(); 0 = uncapped
     int msaaSamples = 4;      // 0 = no multisampling; falls back to none if the driver refuses
+    // Whether opening the window tells Input the screen size at once. The game opens its window
+    // while the scene loads on another thread and reports the size itself once that is done.
+    bool reportsScreenSize = true;
 };
 
 // The game's window with an OpenGL ES 3.0 context, and the translation of SDL's events into
@@ -50,6 +53,8 @@ public:
     // The window in screen points, as the OS measures it.
     glm::ivec2 Size() const;
     int MsaaSamples() const { return msaaSamples; }
+    // Tells Input the drawable size (done by every resize, and on opening unless told not to).
+    void ReportScreenSize() { screenSizeChanged(); }
 
     // Something that wants raw SDL events first (the developer menu). Returning true keeps
     // the event from the game's input.

@@ -9,6 +9,8 @@
 #include <glm/gtx/matrix_decompose.hpp>
 #include <map>
 
+#include "engine/core/LoadTimes.h"
+#include "engine/gltf/GltfFile.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -21,133 +23,14 @@ namespace eng {
 namespace {
 using Model = tinygltf::Model;
 
-std::map<std::string, std::shared_ptr<Model>>& cache() {
-    static std::map<std::string, std::shared_ptr<Model>> c;
-    return c;
-}
-
-// We take textures by name from the assets folder, so tinygltf need not decode any image.
-bool skipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
-    return true;
-}
+using gltf::AllDigits;
+using gltf::ReadFloats;
+using gltf::ReadIndices;
+using gltf::SplitName;
 
 std::string folderOf(const std::string& file) {
     size_t slash = file.find_last_of('/');
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
-
-std::shared_ptr<Model> parse(const std::string& file) {
-    auto it = cache().find(file);
-    if (it != cache().end()) return it->second;
-    std::string bytes = Assets::ReadFile(file);
-    auto model = std::make_shared<Model>();
-    tinygltf::TinyGLTF loader;
-    loader.SetImageLoader(&skipImage, nullptr);
-    std::string err;
-    std::string warn;
-    std::string baseDir = folderOf(Assets::Path(file));
-    bool ok = false;
-    if (file.ends_with(".glb"))
-        ok = loader.LoadBinaryFromMemory(model.get(), &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                         unsigned(bytes.size()), baseDir);
-    else
-        ok = loader.LoadASCIIFromString(model.get(), &err, &warn, bytes.data(), unsigned(bytes.size()), baseDir);
-    if (!ok) throw AssetError(file + ": not a readable glTF file: " + (err.empty() ? warn : err));
-    cache()[file] = model;
-    return model;
-}
-
-void splitName(const std::string& name, std::string& file, std::string& part) {
-    size_t hash = name.find('#');
-    file = hash == std::string::npos ? name : name.substr(0, hash);
-    part = hash == std::string::npos ? std::string() : name.substr(hash + 1);
-}
-
-bool allDigits(const std::string& s) {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-}
-
-// Reads an accessor as floats (integers as their values, or scaled to [0, 1] / [-1, 1] when
-// the accessor is normalised). Throws naming the file when the data is not there.
-std::vector<float> readAccessor(const Model& m, int index, int& components, const std::string& file, const std::string& what) {
-    if (index < 0 || index >= int(m.accessors.size())) throw AssetError(file + ": " + what + ": no accessor " + std::to_string(index));
-    const tinygltf::Accessor& a = m.accessors[size_t(index)];
-    components = tinygltf::GetNumComponentsInType(uint32_t(a.type));
-    const int compSize = tinygltf::GetComponentSizeInBytes(uint32_t(a.componentType));
-    if (components <= 0 || compSize <= 0) throw AssetError(file + ": " + what + ": unsupported accessor type");
-    std::vector<float> out(a.count * size_t(components), 0.0f);
-    if (a.sparse.isSparse) throw AssetError(file + ": " + what + ": sparse accessors are not supported");
-    if (a.bufferView < 0) return out;  // all zeros by the standard
-    const tinygltf::BufferView& view = m.bufferViews.at(size_t(a.bufferView));
-    const tinygltf::Buffer& buffer = m.buffers.at(size_t(view.buffer));
-    int stride = a.ByteStride(view);
-    if (stride <= 0) throw AssetError(file + ": " + what + ": bad byte stride");
-    const size_t start = view.byteOffset + a.byteOffset;
-    const size_t elem = size_t(components) * size_t(compSize);
-    if (a.count > 0 && start + size_t(stride) * (a.count - 1) + elem > buffer.data.size())
-        throw AssetError(file + ": " + what + ": accessor reaches past the end of its buffer");
-    for (size_t i = 0; i < a.count; ++i) {
-        const unsigned char* p = buffer.data.data() + start + size_t(stride) * i;
-        for (int c = 0; c < components; ++c) {
-            const unsigned char* q = p + size_t(c) * size_t(compSize);
-            float v = 0.0f;
-            switch (a.componentType) {
-                case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, q, 4); break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = a.normalized ? float(*q) / 255.0f : float(*q); break;
-                case TINYGLTF_COMPONENT_TYPE_BYTE: {
-                    int8_t b = 0;
-                    std::memcpy(&b, q, 1);
-                    v = a.normalized ? std::max(float(b) / 127.0f, -1.0f) : float(b);
-                    break;
-                }
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                    uint16_t s = 0;
-                    std::memcpy(&s, q, 2);
-                    v = a.normalized ? float(s) / 65535.0f : float(s);
-                    break;
-                }
-                case TINYGLTF_COMPONENT_TYPE_SHORT: {
-                    int16_t s = 0;
-                    std::memcpy(&s, q, 2);
-                    v = a.normalized ? std::max(float(s) / 32767.0f, -1.0f) : float(s);
-                    break;
-                }
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
-                    uint32_t u = 0;
-                    std::memcpy(&u, q, 4);
-                    v = float(u);
-                    break;
-                }
-                default: throw AssetError(file + ": " + what + ": unsupported component type");
-            }
-            out[i * size_t(components) + size_t(c)] = v;
-        }
-    }
-    return out;
-}
-
-std::vector<uint32_t> readIndices(const Model& m, int index, const std::string& file) {
-    const tinygltf::Accessor& a = m.accessors.at(size_t(index));
-    const tinygltf::BufferView& view = m.bufferViews.at(size_t(a.bufferView));
-    const tinygltf::Buffer& buffer = m.buffers.at(size_t(view.buffer));
-    const int compSize = tinygltf::GetComponentSizeInBytes(uint32_t(a.componentType));
-    int stride = a.ByteStride(view);
-    const size_t start = view.byteOffset + a.byteOffset;
-    if (compSize <= 0 || stride <= 0 || (a.count > 0 && start + size_t(stride) * (a.count - 1) + size_t(compSize) > buffer.data.size()))
-        throw AssetError(file + ": indices: accessor reaches past the end of its buffer");
-    std::vector<uint32_t> out(a.count);
-    for (size_t i = 0; i < a.count; ++i) {
-        const unsigned char* p = buffer.data.data() + start + size_t(stride) * i;
-        uint32_t v = 0;
-        if (compSize == 1) v = *p;
-        else if (compSize == 2) {
-            uint16_t s = 0;
-            std::memcpy(&s, p, 2);
-            v = s;
-        } else std::memcpy(&v, p, 4);
-        out[i] = v;
-    }
-    return out;
 }
 
 int findMesh(const Model& m, const std::string& part, const std::string& file) {
@@ -155,7 +38,7 @@ int findMesh(const Model& m, const std::string& part, const std::string& file) {
     if (part.empty()) return 0;
     for (size_t i = 0; i < m.meshes.size(); ++i)
         if (m.meshes[i].name == part) return int(i);
-    if (allDigits(part) && std::stoul(part) < m.meshes.size()) return int(std::stoul(part));
+    if (AllDigits(part) && std::stoul(part) < m.meshes.size()) return int(std::stoul(part));
     throw AssetError(file + ": no mesh named '" + part + "'");
 }
 
@@ -164,7 +47,7 @@ std::string meshReference(const Model& m, int index, const std::string& file) {
     const std::string& n = m.meshes[size_t(index)].name;
     int same = 0;
     for (const auto& mesh : m.meshes) same += mesh.name == n ? 1 : 0;
-    if (!n.empty() && same == 1 && !allDigits(n)) return file + "#" + n;
+    if (!n.empty() && same == 1 && !AllDigits(n)) return file + "#" + n;
     return file + "#" + std::to_string(index);
 }
 
@@ -203,7 +86,7 @@ std::string materialFor(const Model& m, const tinygltf::Mesh& mesh, const std::s
     if (index < 0) return "material:default";
     const std::string& n = m.materials[size_t(index)].name;
     if (!n.empty() && Assets::Exists("materials/" + n + ".json")) return "materials/" + n;
-    return file + "#" + (n.empty() || allDigits(n) ? std::to_string(index) : n);
+    return file + "#" + (n.empty() || AllDigits(n) ? std::to_string(index) : n);
 }
 
 class Importer {
@@ -312,10 +195,11 @@ private:
 }  // namespace
 
 std::unique_ptr<Mesh> GltfLoader::LoadMesh(const std::string& name) {
+    LoadTimes::Scope timed(LoadTimes::Meshes);
     std::string file;
     std::string part;
-    splitName(name, file, part);
-    std::shared_ptr<Model> model = parse(file);
+    SplitName(name, file, part);
+    std::shared_ptr<const Model> model = gltf::Parse(file);
     const Model& m = *model;
     const int meshIndex = findMesh(m, part, file);
     const tinygltf::Mesh& gm = m.meshes[size_t(meshIndex)];
@@ -334,7 +218,7 @@ std::unique_ptr<Mesh> GltfLoader::LoadMesh(const std::string& name) {
         auto pos = prim.attributes.find("POSITION");
         if (pos == prim.attributes.end()) throw AssetError(file + ": " + where + " has a primitive without POSITION");
         int comps = 0;
-        std::vector<float> p = readAccessor(m, pos->second, comps, file, where + " POSITION");
+        std::vector<float> p = ReadFloats(m, pos->second, comps, file, where + " POSITION");
         if (comps != 3) throw AssetError(file + ": " + where + " POSITION must be a vec3");
         const size_t n = p.size() / 3;
         const uint32_t base = uint32_t(mesh->positions.size());
@@ -347,7 +231,7 @@ std::unique_ptr<Mesh> GltfLoader::LoadMesh(const std::string& name) {
                 return;
             }
             int c = 0;
-            std::vector<float> d = readAccessor(m, it->second, c, file, where + " " + attr);
+            std::vector<float> d = ReadFloats(m, it->second, c, file, where + " " + attr);
             if (d.size() / size_t(std::max(c, 1)) != n) throw AssetError(file + ": " + where + " " + attr + " count differs from POSITION");
             if (want > 0 && c != want && !(want == 4 && c == 3))
                 throw AssetError(file + ": " + where + " " + attr + " has " + std::to_string(c) + " components");
@@ -366,7 +250,7 @@ std::unique_ptr<Mesh> GltfLoader::LoadMesh(const std::string& name) {
                      [&] { mesh->weights.emplace_back(1.0f, 0.0f, 0.0f, 0.0f); });
         }
         if (prim.indices >= 0) {
-            for (uint32_t i : readIndices(m, prim.indices, file)) {
+            for (uint32_t i : ReadIndices(m, prim.indices, file, where + " indices")) {
                 if (i >= n) throw AssetError(file + ": " + where + " has an index out of range (" + std::to_string(i) + ")");
                 mesh->indices.push_back(base + i);
             }
@@ -383,7 +267,7 @@ std::unique_ptr<Mesh> GltfLoader::LoadMesh(const std::string& name) {
         for (int j : skin.joints) mesh->jointNames.push_back(m.nodes.at(size_t(j)).name);
         if (skin.inverseBindMatrices >= 0) {
             int c = 0;
-            std::vector<float> d = readAccessor(m, skin.inverseBindMatrices, c, file, "skin inverseBindMatrices");
+            std::vector<float> d = ReadFloats(m, skin.inverseBindMatrices, c, file, "skin inverseBindMatrices");
             for (size_t i = 0; i + 16 <= d.size(); i += 16) mesh->inverseBindMatrices.push_back(glm::make_mat4(&d[i]));
         }
         mesh->inverseBindMatrices.resize(mesh->jointNames.size(), glm::mat4(1.0f));
@@ -404,13 +288,13 @@ std::unique_ptr<Mesh> GltfLoader::LoadMesh(const std::string& name) {
 std::unique_ptr<Material> GltfLoader::LoadMaterial(const std::string& name) {
     std::string file;
     std::string part;
-    splitName(name, file, part);
-    std::shared_ptr<Model> model = parse(file);
+    SplitName(name, file, part);
+    std::shared_ptr<const Model> model = gltf::Parse(file);
     const Model& m = *model;
     int index = -1;
     for (size_t i = 0; i < m.materials.size(); ++i)
         if (m.materials[i].name == part) index = int(i);
-    if (index < 0 && allDigits(part) && std::stoul(part) < m.materials.size()) index = int(std::stoul(part));
+    if (index < 0 && AllDigits(part) && std::stoul(part) < m.materials.size()) index = int(std::stoul(part));
     if (index < 0) throw AssetError(file + ": no material named '" + part + "'");
     const tinygltf::Material& gm = m.materials[size_t(index)];
     auto mat = std::make_unique<Material>();
@@ -436,7 +320,7 @@ std::unique_ptr<Material> GltfLoader::LoadMaterial(const std::string& name) {
 }
 
 std::unique_ptr<Template> GltfLoader::ImportTemplate(const std::string& name) {
-    std::shared_ptr<Model> model = parse(name);
+    std::shared_ptr<const Model> model = gltf::Parse(name);
     const Model& m = *model;
     if (m.scenes.empty() && m.nodes.empty()) throw AssetError(name + ": the file has no scene");
     std::vector<int> roots;
@@ -456,6 +340,6 @@ std::unique_ptr<Template> GltfLoader::ImportTemplate(const std::string& name) {
     return t;
 }
 
-void GltfLoader::ClearCache() { cache().clear(); }
+void GltfLoader::ClearCache() { gltf::ClearCache(); }
 
 }  // namespace eng

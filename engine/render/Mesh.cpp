@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <unordered_map>
 
+#include "engine/core/LoadTimes.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/VertexLayout.h"
@@ -124,6 +125,7 @@ unsigned Mesh::Vao() {
 }
 
 void Mesh::upload() {
+    LoadTimes::Scope timed(LoadTimes::MeshUploads);
     if (!vao) {
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);

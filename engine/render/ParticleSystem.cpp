@@ -33,6 +33,7 @@ void ParticleSystem::Reflect(Fields<ParticleSystem>& f) {
         .Field("shapeEdge", &ParticleSystem::shapeEdge)
         .Field("texture", &ParticleSystem::texture)
         .Field("additive", &ParticleSystem::additive)
+        .Field("cameraOffset", &ParticleSystem::cameraOffset)
         // Shorthands the content uses: one burst at the start, a two-colour ramp, a material's texture.
         .Custom("burstCount",
                 [](ParticleSystem& p, const Json& v, LoadContext& ctx) {
@@ -159,6 +160,19 @@ Color ParticleSystem::ColorOf(const Particle& p) const {
 float ParticleSystem::SizeOf(const Particle& p) const {
     float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
     return p.size * (sizeOverLife.x + (sizeOverLife.y - sizeOverLife.x) * t);
+}
+
+}  // namespace eng
+
+namespace eng {
+
+ParticleSystem::DrawnAt ParticleSystem::PulledTowards(const glm::vec3& position, float size, const glm::vec3& eye,
+                                                      float offset, float keep) {
+    const glm::vec3 toEye = eye - position;
+    const float distance = glm::length(toEye);
+    if (!(offset > 0.0f) || !(distance > keep)) return {position, size};
+    const float pull = std::min(offset, distance - keep);
+    return {position + toEye * (pull / distance), size * (distance - pull) / distance};
 }
 
 }  // namespace eng

@@ -54,8 +54,21 @@ public:
     bool shapeEdge = false;                  // directions on the cone's rim only (90: a flat ring)
     Texture* texture = nullptr;              // null: a soft round sprite
     bool additive = false;
+    // Metres each quad is drawn towards the camera, at the same size on the screen: a glow
+    // that sits behind furniture still shows over its front edge. The simulation is untouched.
+    float cameraOffset = 0.0f;
 
     static void Reflect(Fields<ParticleSystem>& f);
+
+    // Where a particle at `position` of `size` is drawn when pulled `offset` metres towards the
+    // camera at `eye`, and its drawn size (shrunk with the distance, so it looks as large). It
+    // stops `keep` metres short of the eye.
+    struct DrawnAt {
+        glm::vec3 position;
+        float size;
+    };
+    static DrawnAt PulledTowards(const glm::vec3& position, float size, const glm::vec3& eye, float offset,
+                                 float keep = 0.3f);
 
     void Play();
     // Stops emitting; the live particles play out (or vanish at once with clear = true).

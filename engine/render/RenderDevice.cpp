@@ -683,14 +683,16 @@ void RenderDevice::particlePass(Scene& scene, const Camera& camera, RenderStats&
         for (uint32_t i : order) {
             const Particle& p = *batch.particles[i].second;
             const ParticleSystem& ps = *batch.owners[i];
-            const float half = ps.SizeOf(p) * 0.5f;
+            const ParticleSystem::DrawnAt at =
+                ParticleSystem::PulledTowards(p.position, ps.SizeOf(p), cameraPosition, ps.cameraOffset);
+            const float half = at.size * 0.5f;
             const Color c = ps.ColorOf(p);
             const uint8_t col[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
             const uint32_t base = uint32_t(particleVertices.size());
             const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
             for (const glm::vec2& k : corners) {
                 ParticleVertex v;
-                const glm::vec3 pos = p.position + (right * k.x + up * k.y) * half;
+                const glm::vec3 pos = at.position + (right * k.x + up * k.y) * half;
                 std::memcpy(v.position, &pos.x, sizeof v.position);
                 v.uv[0] = k.x * 0.5f + 0.5f;
                 v.uv[1] = 0.5f - k.y * 0.5f;

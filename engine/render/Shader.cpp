@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/LoadTimes.h"
 #include "engine/render/Gl.h"
 
 namespace eng {
@@ -51,6 +52,7 @@ unsigned compile(GLenum stage, const std::string& file, const std::string& sourc
 std::string Shader::Source(const std::string& file) { return expandIncludes(file, 0); }
 
 Shader::Shader(const std::string& vertexFile, const std::string& fragmentFile, const std::vector<std::string>& defines) {
+    LoadTimes::Scope timed(LoadTimes::ShaderPrograms);
     std::string header = "#version 300 es\n";
     for (const std::string& d : defines) header += "#define " + d + "\n";
     header += "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";

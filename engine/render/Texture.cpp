@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/LoadTimes.h"
+#include "engine/core/Workers.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlContext.h"
 
@@ -37,7 +39,67 @@ std::unique_ptr<Texture> Texture::Load(const std::string& name) {
         t->nearest = true;
         t->mipmaps = false;
     }
+    if (decodeAhead && Workers::Threaded()) {
+        auto job = std::make_shared<Pending>();
+        const bool chain = t->mipmaps && !t->nearest;
+        job->encoded = std::move(t->encoded);
+        t->pending = job;
+        Workers::Run([job, chain] {
+            LoadTimes::Scope timed(LoadTimes::TextureDecodes);
+            int w = 0;
+            int h = 0;
+            int channels = 0;
+            stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(job->encoded.data()),
+                                                  int(job->encoded.size()), &w, &h, &channels, 4);
+            std::lock_guard<std::mutex> lock(job->mutex);
+            if (data) {
+                job->pixels.assign(data, data + size_t(w) * size_t(h) * 4);
+                job->width = w;
+                job->height = h;
+                stbi_image_free(data);
+                if (chain) job->mips = MipChain(job->pixels, w, h);
+            } else {
+                const char* why = stbi_failure_reason();
+                job->error = why ? why : "unknown error";
+            }
+            std::string().swap(job->encoded);
+            job->finished = true;
+            job->done.notify_all();
+        });
+    }
     return t;
+}
+
+std::vector<std::vector<uint8_t>> Texture::MipChain(const std::vector<uint8_t>& rgba, int width, int height) {
+    std::vector<std::vector<uint8_t>> levels;
+    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) return levels;
+    const uint8_t* src = rgba.data();
+    int w = width;
+    int h = height;
+    while (w > 1 || h > 1) {
+        const int nw = std::max(1, w / 2);
+        const int nh = std::max(1, h / 2);
+        std::vector<uint8_t> level(size_t(nw) * size_t(nh) * 4);
+        for (int y = 0; y < nh; ++y) {
+            const int y0 = std::min(2 * y, h - 1);
+            const int y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1);
+                const int x1 = std::min(2 * x + 1, w - 1);
+                const uint8_t* a = src + (size_t(y0) * size_t(w) + size_t(x0)) * 4;
+                const uint8_t* b = src + (size_t(y0) * size_t(w) + size_t(x1)) * 4;
+                const uint8_t* c = src + (size_t(y1) * size_t(w) + size_t(x0)) * 4;
+                const uint8_t* d = src + (size_t(y1) * size_t(w) + size_t(x1)) * 4;
+                uint8_t* out = level.data() + (size_t(y) * size_t(nw) + size_t(x)) * 4;
+                for (int k = 0; k < 4; ++k) out[k] = uint8_t((unsigned(a[k]) + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        }
+        levels.push_back(std::move(level));
+        src = levels.back().data();
+        w = nw;
+        h = nh;
+    }
+    return levels;
 }
 
 std::unique_ptr<Texture> Texture::FromPixels(int w, int h, std::vector<uint8_t> rgba) {
@@ -61,7 +123,19 @@ const std::vector<uint8_t>& Texture::Pixels() {
 }
 
 void Texture::decode() {
+    if (pending) {
+        std::shared_ptr<Pending> job = std::move(pending);
+        std::unique_lock<std::mutex> lock(job->mutex);
+        job->done.wait(lock, [&] { return job->finished; });
+        if (!job->error.empty()) throw AssetError(file + ": cannot decode the image (" + job->error + ")");
+        pixels = std::move(job->pixels);
+        mips = std::move(job->mips);
+        width = job->width;
+        height = job->height;
+        return;
+    }
     if (encoded.empty()) return;
+    LoadTimes::Scope timed(LoadTimes::TextureDecodes);
     int w = 0;
     int h = 0;
     int channels = 0;
@@ -120,6 +194,7 @@ float maxAnisotropy() {
 
 void Texture::upload() {
     decode();
+    LoadTimes::Scope timed(LoadTimes::TextureUploads);
     if (!handle) {
         glGenTextures(1, &handle);
         generation = GlContext::Generation();
@@ -139,7 +214,15 @@ void Texture::upload() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         if (mipmaps) {
-            glGenerateMipmap(GL_TEXTURE_2D);
+            if (mips.empty()) mips = MipChain(pixels, width, height);
+            int w = width;
+            int h = height;
+            for (size_t level = 0; level < mips.size(); ++level) {
+                w = std::max(1, w / 2);
+                h = std::max(1, h / 2);
+                glTexImage2D(GL_TEXTURE_2D, GLint(level + 1), GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, mips[level].data());
+            }
+            std::vector<std::vector<uint8_t>>().swap(mips);
             if (const float aniso = maxAnisotropy(); aniso > 1.0f) glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, aniso);
         }
     }

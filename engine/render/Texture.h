@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,21 @@ public:
 
     // Throws AssetError naming the file ("textures/missing.png: cannot open ...").
     static std::unique_ptr<Texture> Load(const std::string& name);
+    // When on (a game with a window), Load starts decoding the pixels on a background thread
+    // (eng::Workers), so the images of a loading scene decode while it loads and the first
+    // frame only uploads them. Off by default: a headless run never decodes what it never draws.
+    static inline bool decodeAhead = false;
     static std::unique_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba);
     // A 1x1 texture of one colour (stands in for a missing map).
     static std::unique_ptr<Texture> Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
+
+    // The smaller levels of a mipmap chain below an RGBA8 image (w x h), down to 1 x 1: each
+    // level halves the size (rounding down, never below 1) and every texel is the mean of the
+    // 2 x 2 texels above it (an odd last row or column is left out, as a box filter does; a side
+    // of 1 averages along the other).
+    // Built on the CPU (on the worker thread when decoded ahead): a software rasteriser's own
+    // mipmap generation costs tens of milliseconds per texture.
+    static std::vector<std::vector<uint8_t>> MipChain(const std::vector<uint8_t>& rgba, int width, int height);
 
     void MarkChanged() { changed = true; }
     // ----- GPU side, used by the renderer only -----
@@ -41,7 +55,21 @@ public:
 private:
     void upload();
     void decode();
+    // A decode started ahead on a worker thread; the first use waits for it.
+    struct Pending {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        std::string encoded;
+        std::vector<uint8_t> pixels;
+        std::vector<std::vector<uint8_t>> mips;
+        int width = 0;
+        int height = 0;
+        std::string error;
+    };
+    std::shared_ptr<Pending> pending;
     std::vector<uint8_t> pixels;
+    std::vector<std::vector<uint8_t>> mips;  // built ahead with the decode, dropped once uploaded
     std::string encoded;  // the file's bytes until they are decoded
     std::string file;     // for messages
     unsigned handle = 0;

@@ -28,6 +28,10 @@ void RegisterEngine() {
         out.indices.assign(mesh->indices.begin(), mesh->indices.end());
         return true;
     };
+    MeshCollider::meshRevision = [](const std::string& name) -> uint64_t {
+        Mesh* mesh = Assets::Find<Mesh>(name);
+        return mesh ? mesh->Revision() : 0;
+    };
 }
 
 }  // namespace eng

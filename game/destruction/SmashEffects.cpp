@@ -35,7 +35,13 @@ constexpr float kBigBlastRadius = 10.0f;
 // The ordinary weapons' blasts are about this wide; the look scales from it.
 constexpr float kReferenceRadius = 2.5f;
 constexpr float kCoinPopSeconds = 0.9f;
-constexpr float kLightFlashSeconds = 0.18f;
+constexpr float kLightFlashSeconds = 0.3f;
+// Blasts farther than this from the view are drawn larger (by the square root of the ratio, at
+// most kMostReach times).
+constexpr float kNearBlastDistance = 3.5f;
+constexpr float kMostReach = 1.45f;
+// The flash of a blast warms the room's light towards this colour.
+const eng::Color kBlastLight{1.0f, 0.62f, 0.3f, 1.0f};
 // After the win the bar runs to its end in this time.
 constexpr float kBarFillSeconds = 0.35f;
 // A resting shard whose long side is this many times its short side counts as thin.
@@ -108,6 +114,7 @@ void SmashEffects::OnStart() {
     if (light) {
         baseIntensity = light->intensity;
         baseAmbient = light->ambientIntensity;
+        baseColour = light->color;
     }
 }
 
@@ -239,21 +246,56 @@ void SmashEffects::explosion(const glm::vec3& centre, float radius) {
     const bool big = radius >= kBigBlastRadius;
     const float scale = big ? 2.4f : std::clamp(radius / kReferenceRadius, 0.75f, 1.7f);
     addTrauma(big ? 1.0f : 0.45f + 0.2f * scale);
-    lightFlash = 1.0f;
+    lightFlash = big ? 1.0f : 0.75f;
+    lightFlashBig = big;
     const glm::vec3 floorAt(centre.x, floorHeight + 0.06f, centre.z);
     // The ball sits on what blew up rather than half inside the floor, so furniture in front of a
     // blast on the floor does not hide all of it.
     const glm::vec3 up(0.0f, 1.0f, 0.0f);
     const glm::vec3 ball = glm::vec3(centre.x, std::max(centre.y, floorHeight), centre.z) + up * (0.7f * scale);
-    emit(blastCore, ball, big ? 3 : 1, 1.0f, scale);
-    emit(fireball, ball, int((big ? 30 : 18) * std::min(scale, 1.4f)), scale, scale);
-    emit(smoke, ball + up * (0.35f * scale), int((big ? 22 : 10) * std::min(scale, 1.4f)), scale, scale);
+    // A blast at the back of the room is drawn a little larger, so it reads from the view as
+    // strongly as one near it (the flame, the glow and the smoke; not the ring or the sparks).
+    float reach = 1.0f;
+    if (const eng::Camera* camera = eng::Camera::Main())
+        reach = std::clamp(std::sqrt(glm::length(ball - camera->object().Position()) / kNearBlastDistance), 1.0f,
+                           kMostReach);
+    const float look = scale * reach;
+    const float many = std::min(scale, 1.4f);
+    emit(blastCore, ball, big ? 3 : 2, 1.0f, look);
+    emit(fireball, ball, int((big ? 34 : 22) * many), scale, look);
+    emit(sparks, ball, int((big ? 60 : 32) * many), scale, 1.0f);
     emit(ring, floorAt, big ? 72 : 44, scale * (big ? 1.3f : 1.0f), scale);
-    emit(sparks, ball, int((big ? 60 : 28) * std::min(scale, 1.4f)), scale, 1.0f);
+    // The smoke rolls out of the flame as it dies, and hangs in the room for a few seconds.
+    later(smoke, ball, int((big ? 22 : 12) * many), scale, look, 0.0f);
+    later(smoke, ball + up * (0.35f * scale), int((big ? 16 : 8) * many), scale * 0.6f, look, 0.16f);
     if (big) {
         // A second, slower ring and a column of smoke: the huge blasts read as huge.
         emit(ring, floorAt, 56, scale * 0.6f, scale * 1.3f);
-        emit(smoke, centre + glm::vec3(0.0f, 1.2f, 0.0f), 14, scale * 0.5f, scale * 1.2f);
+        later(smoke, centre + glm::vec3(0.0f, 1.2f, 0.0f), 14, scale * 0.5f, scale * 1.2f, 0.3f);
+    }
+}
+
+void SmashEffects::later(eng::ParticleSystem* system, const glm::vec3& at, int count, float speedScale,
+                         float sizeScale, float delay) {
+    if (!system || count <= 0) return;
+    if (delay <= 0.0f) {
+        emit(system, at, count, speedScale, sizeScale);
+        return;
+    }
+    pending.push_back({system, at, count, speedScale, sizeScale, delay});
+}
+
+void SmashEffects::updatePending(float dt) {
+    for (size_t i = 0; i < pending.size();) {
+        Pending& p = pending[i];
+        p.delay -= dt;
+        if (p.delay > 0.0f) {
+            ++i;
+            continue;
+        }
+        const Pending due = p;
+        pending.erase(pending.begin() + long(i));
+        emit(due.system, due.at, due.count, due.speedScale, due.sizeScale);
     }
 }
 
@@ -292,6 +334,7 @@ void SmashEffects::OnUpdate() {
     if (!celebrated)
         if (GameLogic* logic = S::GameLogic(); logic && logic->Won()) celebrate();
     updateShake(dt);
+    updatePending(dt);
     updateLight(dt);
     updatePops(dt);
     updateShards(dt);
@@ -324,10 +367,15 @@ void SmashEffects::updateShake(float dt) {
 
 void SmashEffects::updateLight(float dt) {
     if (!light || lightFlash <= 0.0f) return;
-    lightFlash = std::max(0.0f, lightFlash - dt / kLightFlashSeconds);
+    lightFlash = std::max(0.0f, lightFlash - dt / (kLightFlashSeconds * (lightFlashBig ? 1.6f : 1.0f)));
+    // A hard flash that dies off quickly, then a warm afterglow.
     const float f = lightFlash * lightFlash;
-    light->intensity = baseIntensity * (1.0f + 1.1f * f);
-    light->ambientIntensity = baseAmbient * (1.0f + 0.9f * f);
+    light->intensity = baseIntensity * (1.0f + 1.2f * f);
+    light->ambientIntensity = baseAmbient * (1.0f + 0.8f * f);
+    const float warm = std::min(1.0f, 1.6f * lightFlash);
+    light->color = eng::Color(baseColour.r + (kBlastLight.r - baseColour.r) * warm * 0.55f,
+                              baseColour.g + (kBlastLight.g - baseColour.g) * warm * 0.55f,
+                              baseColour.b + (kBlastLight.b - baseColour.b) * warm * 0.55f, baseColour.a);
 }
 
 void SmashEffects::startPop(const glm::vec3& world, int coins) {

@@ -96,6 +96,10 @@ private:
     void hit(Breakable& target, const glm::vec3& point, const glm::vec3& normal, float impulse);
     void broken(Breakable& target, int coins);
     void explosion(const glm::vec3& centre, float radius);
+    // Emits as emit() does, `delay` seconds from now (at once for 0).
+    void later(eng::ParticleSystem* system, const glm::vec3& at, int count, float speedScale, float sizeScale,
+               float delay);
+    void updatePending(float dt);
     void celebrate();
     void addTrauma(float amount);
     void updateShake(float dt);
@@ -110,7 +114,16 @@ private:
 
     float trauma = 0.0f;
     float time = 0.0f;
+    struct Pending {
+        eng::ParticleSystem* system;
+        glm::vec3 at;
+        int count;
+        float speedScale, sizeScale, delay;
+    };
+    std::vector<Pending> pending;
     float lightFlash = 0.0f;  // 0-1, fades out
+    bool lightFlashBig = false;
+    eng::Color baseColour{1.0f, 1.0f, 1.0f, 1.0f};
     float baseIntensity = 0.0f;
     float baseAmbient = 0.0f;
     eng::Light* light = nullptr;

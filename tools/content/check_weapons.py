@@ -382,7 +382,7 @@ def check_textures(rep):
             if k.endswith("Palette"):
                 rep.check((h, w) == (pal.SIZE, pal.SIZE), f"{s[k]}: palettes are {pal.SIZE} px square")
                 continue
-            rep.check(h == w and h in (256, 512), f"{s[k]}: textures are 256 or 512 px square")
+            rep.check(h == w and h in (512, 1024), f"{s[k]}: textures are 512 or 1024 px square")
 
             def seam(a, b, inner):
                 # a wrap-around seam no rougher than the roughest step inside the texture

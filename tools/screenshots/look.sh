@@ -10,9 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 prefix=${1:?before or after}
 game=${2:-build/release/app/shatterhouse}
-hit=${HIT:-170}
-blast=${BLAST:-362}
-win=${WIN:-700}
+hit=${HIT:-164}
+blast=${BLAST:-602}
+win=${WIN:-702}
 out=docs/screenshots
 mkdir -p "$out"
 tmp=$(mktemp -d)

@@ -171,3 +171,44 @@ TEST_F(JointTest, JointWaitsForItsBodiesAndCanBeReconnected) {
     EXPECT_NEAR(hat->Position().y, held, 0.01f);
     EXPECT_NEAR(hat->Position().z, 1.0f, 0.02f);
 }
+
+// A joint outlives the body it is held to: when that body is destroyed (whether it was in the
+// world or never was), the joint lets go of it (its field is empty, it holds nothing, its body
+// falls freely, not held to the world), and given another body it holds that one.
+TEST_F(JointTest, AJointLetsGoOfADestroyedBody) {
+    struct Case {
+        const char* name;
+        bool headInWorld;
+        bool heldBefore;
+    };
+    const Case cases[] = {{"held head destroyed", true, true}, {"head never in the world", false, false}};
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object* hat = Box("Hat", {x, 2, 0}, glm::vec3(0.2f), 0.2f);
+        auto* joint = hat->Add<FixedJoint>();
+        Object* head = scene.Create("Head");
+        head->SetActive(c.headInWorld);
+        head->SetPosition({x, 1.8f, 0});
+        auto* headBody = head->Add<RigidBody>();
+        headBody->isKinematic = true;
+        head->Add<SphereCollider>()->radius = 0.1f;
+        joint->connectedBody = headBody;
+        world.Step();
+        EXPECT_EQ(joint->Holding(), c.heldBefore);
+
+        scene.Destroy(head);
+        scene.RunDeferred();
+        EXPECT_EQ(joint->connectedBody, nullptr);
+        Run(0.5f);
+        EXPECT_FALSE(joint->Holding());
+        EXPECT_LT(hat->Position().y, 1.0f) << "the hat fell";
+
+        Object* other = Sphere("Other", hat->Position() + glm::vec3(0, -0.2f, 0), 0.1f, 1.0f);
+        other->Get<RigidBody>()->isKinematic = true;
+        joint->SetConnectedBody(other->Get<RigidBody>());
+        world.Step();
+        EXPECT_TRUE(joint->Holding());
+        x += 2.0f;
+    }
+}

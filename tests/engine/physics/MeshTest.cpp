@@ -116,3 +116,155 @@ TEST_F(MeshTest, SmallHullsRestOnTheirPoints) {
         EXPECT_NEAR(o->Position().y, h, 0.0015f);
     }
 }
+
+namespace {
+
+// Corners of a box of half size h, each given `copies` times (as a mesh whose every face has its
+// own copies of the corners it touches gives them).
+std::vector<glm::vec3> BoxCorners(float h, int copies) {
+    std::vector<glm::vec3> points;
+    for (int k = 0; k < copies; ++k)
+        for (float x : {-h, h})
+            for (float y : {-h, h})
+                for (float z : {-h, h}) points.push_back({x, y, z});
+    return points;
+}
+
+}  // namespace
+
+// A hull given every corner three times moves exactly as the same hull given each corner once:
+// repeats are dropped without changing which point answers. (Corners a power of two from the
+// origin, so that the hull's centre is exact either way.)
+TEST_F(MeshTest, RepeatedPointsMoveExactlyAsSinglePoints) {
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+        bool operator==(const Pose&) const = default;
+    };
+    auto fall = [](int copies) {
+        std::vector<Pose> poses;
+        PhysicsWorld local;
+        PhysicsWorld::SetCurrent(&local);
+        {
+            Scene scene;
+            Object* floor = scene.Create("Floor");
+            floor->SetPosition({0, -0.5f, 0});
+            floor->Add<BoxCollider>()->size = {40, 1, 40};
+            Object* o = scene.Create("Shard");
+            o->SetPosition({0.3f, 0.4f, 0});
+            o->SetRotation(glm::quat(glm::vec3(0.0f, 0.7f, 0.0f)));
+            o->Add<RigidBody>()->mass = 0.2f;
+            o->Add<MeshCollider>()->points = BoxCorners(0.0625f, copies);
+            for (int step = 0; step < 120; ++step) {
+                local.Step();
+                poses.push_back({o->Position(), o->Rotation()});
+            }
+            scene.RunDeferred();
+        }
+        return poses;
+    };
+    const std::vector<Pose> once = fall(1);
+    const std::vector<Pose> thrice = fall(3);
+    PhysicsWorld::SetCurrent(&world);
+    ASSERT_EQ(once.size(), thrice.size());
+    for (size_t i = 0; i < once.size(); ++i) ASSERT_TRUE(once[i] == thrice[i]) << "step " << i;
+    // It came to rest on a face.
+    EXPECT_NEAR(once.back().position.y, 0.0625f, 0.0025f);
+}
+
+// Hulls of named meshes are kept by the mesh's revision and the collider's scale: the same mesh
+// at another scale, or the mesh after a change (a new revision), gets a hull of its own.
+TEST_F(MeshTest, KeptHullsFollowScaleAndRevision) {
+    struct Geometry {
+        float halfSize = 0.1f;
+        uint64_t revision = 1;
+    };
+    static Geometry geometry;
+    geometry = Geometry{};
+    // Revisions well away from those of real meshes made by other tests in this program.
+    const uint64_t base = 0x7fff'0000'0000ull;
+    MeshCollider::meshProvider = [](const std::string& name, CollisionMesh& out) {
+        if (name != "block") return false;
+        out.points = BoxCorners(geometry.halfSize, 3);
+        return true;
+    };
+    const auto previousRevision = MeshCollider::meshRevision;
+    MeshCollider::meshRevision = [base](const std::string& name) -> uint64_t {
+        return name == "block" ? base + geometry.revision : 0;
+    };
+    Floor();
+    struct Case {
+        const char* what;
+        float halfSize;
+        uint64_t revision;
+        float scale;
+        float restHeight;
+    };
+    const Case cases[] = {
+        {"first build", 0.1f, 1, 1.0f, 0.1f},
+        {"same mesh again", 0.1f, 1, 1.0f, 0.1f},
+        {"same mesh, twice the scale", 0.1f, 1, 2.0f, 0.2f},
+        {"changed mesh, new revision", 0.05f, 2, 1.0f, 0.05f},
+        {"changed mesh, twice the scale", 0.05f, 2, 2.0f, 0.1f},
+    };
+    float x = 0.0f;
+    std::vector<std::pair<Object*, const Case*>> blocks;
+    for (const Case& c : cases) {
+        geometry = Geometry{c.halfSize, c.revision};
+        Object* o = scene.Create(c.what);
+        o->SetPosition({x, 0.6f, 0});
+        o->SetLocalScale(glm::vec3(c.scale));
+        o->Add<RigidBody>()->mass = 1.0f;
+        o->Add<MeshCollider>()->mesh = "block";
+        // Built now, while the provider gives this case's geometry.
+        world.Step();
+        blocks.emplace_back(o, &c);
+        x += 1.0f;
+    }
+    Run(2.0f);
+    for (auto& [o, c] : blocks) {
+        SCOPED_TRACE(c->what);
+        EXPECT_NEAR(o->Position().y, c->restHeight, 0.003f);
+    }
+    MeshCollider::meshRevision = previousRevision;
+}
+
+// A small hull (a shard's thin margin) dropped tilted onto a box lands on a corner or an edge and
+// settles on a face at its own height, and then sleeps: it neither sinks into the floor nor keeps
+// rocking on its corners.
+TEST_F(MeshTest, SmallTiltedHullsSettleOnAFaceAndSleep) {
+    struct Case {
+        const char* name;
+        glm::vec3 tilt;  // radians
+        float halfSize;
+    };
+    const Case cases[] = {
+        {"level", {0.0f, 0.7f, 0.0f}, 0.0625f},
+        {"on an edge", {0.0f, 0.0f, 0.6f}, 0.0625f},
+        {"on a corner", {0.4f, 0.2f, 0.7f}, 0.0625f},
+        {"a small one on a corner", {0.5f, 0.1f, 0.9f}, 0.02f},
+        {"a large one on a corner", {0.3f, 0.6f, 0.2f}, 0.15f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene local;
+        Object* floor = local.Create("Floor");
+        floor->SetPosition({0, -0.5f, 0});
+        floor->Add<BoxCollider>()->size = {40, 1, 40};
+        Object* o = local.Create("Shard");
+        o->SetPosition({0.3f, 0.4f, 0});
+        o->SetRotation(glm::quat(c.tilt));
+        auto* body = o->Add<RigidBody>();
+        body->mass = 0.2f;
+        o->Add<MeshCollider>()->points = BoxCorners(c.halfSize, 3);
+        float lowest = 1.0f;
+        for (int step = 0; step < 240; ++step) {
+            world.Step();
+            if (step > 60) lowest = std::min(lowest, o->Position().y);
+        }
+        EXPECT_NEAR(o->Position().y, c.halfSize, 0.0025f);
+        EXPECT_GT(lowest, c.halfSize - 0.0025f) << "sank into the floor on the way";
+        Run(2.0f);
+        EXPECT_TRUE(body->Sleeping());
+    }
+}

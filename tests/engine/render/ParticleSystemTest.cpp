@@ -213,3 +213,31 @@ TEST(ParticleSystem, EffectsNeverShiftTheGamesRandomDraws) {
 }
 
 }  // namespace
+
+namespace {
+// The angle a quad of `size` at `position` covers, seen from `eye` (small-angle: size / distance).
+float seenSize(const glm::vec3& position, float size, const glm::vec3& eye) { return size / glm::length(position - eye); }
+}  // namespace
+
+TEST(ParticleSystem, CameraOffsetDrawsTowardsTheEyeAtTheSameSeenSize) {
+    const glm::vec3 eye(0.0f, 2.0f, 0.0f);
+    struct Case {
+        glm::vec3 position;
+        float size, offset;
+        float expectedDistance;  // from the eye, where it is drawn
+    };
+    const Case cases[] = {
+        {{0.0f, 1.0f, 5.0f}, 1.0f, 0.0f, std::sqrt(26.0f)},         // no offset: where it is
+        {{0.0f, 2.0f, 6.0f}, 2.0f, 1.5f, 4.5f},                     // straight ahead, 1.5 m closer
+        {{3.0f, 2.0f, 4.0f}, 0.5f, 1.0f, 4.0f},                     // off to the side: along its own line of sight
+        {{0.0f, 2.0f, 1.0f}, 0.4f, 5.0f, 0.3f},                     // an offset past the eye stops short of it
+        {{0.0f, 2.0f, 0.2f}, 0.4f, 1.0f, 0.2f},                     // already closer than that: left alone
+    };
+    for (const Case& c : cases) {
+        const ParticleSystem::DrawnAt at = ParticleSystem::PulledTowards(c.position, c.size, eye, c.offset);
+        EXPECT_NEAR(glm::length(at.position - eye), c.expectedDistance, 1e-4f) << c.offset;
+        EXPECT_NEAR(seenSize(at.position, at.size, eye), seenSize(c.position, c.size, eye), 1e-4f) << c.offset;
+        // Still on the line from the eye through the particle.
+        EXPECT_NEAR(glm::dot(glm::normalize(at.position - eye), glm::normalize(c.position - eye)), 1.0f, 1e-5f);
+    }
+}

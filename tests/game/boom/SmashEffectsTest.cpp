@@ -10,9 +10,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Object.h"
@@ -33,6 +35,9 @@ protected:
         view = scene.Create("View");
         view->SetPosition({0.0f, 1.6f, -3.0f});
         camera = view->Add<eng::Camera>();
+        // The room's light, which a blast flashes (the play scene's own, or one made here).
+        light = scene.FindFirst<eng::Light>();
+        if (!light) light = scene.Create("Sun")->Add<eng::Light>();
         eng::Object* fx = scene.Create("Effects");
         for (int i = 0; i < 2; ++i) {
             eng::Object* pop = scene.Create("Pop" + std::to_string(i));
@@ -68,6 +73,26 @@ protected:
         return body;
     }
 
+    // A one-shot emitter of the effects, every particle exactly 1 m wide at birth.
+    eng::ParticleSystem* emitter(const std::string& name) {
+        eng::Object* o = scene.Create(name);
+        o->SetActive(false);
+        auto* ps = o->Add<eng::ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->looping = false;
+        ps->emissionRate = 0.0f;
+        ps->startSize = {1.0f, 1.0f};
+        ps->startLifetime = {3.0f, 3.0f};
+        o->SetActive(true);
+        return ps;
+    }
+    static float meanSize(const eng::ParticleSystem* ps) {
+        float sum = 0.0f;
+        for (const eng::Particle& p : ps->Particles()) sum += p.size;
+        return ps->Particles().empty() ? 0.0f : sum / float(ps->Particles().size());
+    }
+
+    eng::Light* light = nullptr;
     eng::Object* view = nullptr;
     eng::Camera* camera = nullptr;
     SmashEffects* effects = nullptr;
@@ -141,6 +166,48 @@ TEST_F(SmashEffectsTest, AWeaponHitShakesThePictureByItsImpulseButNeverTheViewOr
     // A contact that is not a weapon's (the fixture's contacts have no other body) shakes nothing.
     hit(vase->object(), 50.0f);
     EXPECT_EQ(effects->Trauma(), 0.0f);
+}
+
+TEST_F(SmashEffectsTest, ABlastFlaresAtOnceSmokesAfterwardsReadsFromAfarAndLightsTheRoomForAMoment) {
+    effects->fireball = emitter("Fireball");
+    effects->blastCore = emitter("BlastCore");
+    effects->smoke = emitter("Smoke");
+    const eng::Color baseColour = light->color;
+    const float baseIntensity = light->intensity, baseAmbient = light->ambientIntensity;
+
+    // The view stands at (0, 1.6, -3); the flame rises 0.7 m over an ordinary blast's centre.
+    struct Case {
+        const char* what;
+        glm::vec3 centre;
+        float radius;
+        float flameSize;  // metres at birth: the blast's own scale times the reach from afar
+    };
+    const Case cases[] = {
+        {"near the view", {0.0f, 0.9f, -1.0f}, 2.5f, 1.0f},
+        {"across the room", {0.0f, 0.9f, 4.0f}, 2.5f, std::sqrt(2.0f)},
+        {"far away: the reach has a limit", {0.0f, 0.9f, 11.0f}, 2.5f, 1.45f},
+        {"a small blast near the view", {0.0f, 0.9f, -1.0f}, 1.0f, 0.75f},
+    };
+    for (const Case& c : cases) {
+        for (eng::ParticleSystem* ps : {effects->fireball, effects->blastCore, effects->smoke}) ps->Clear();
+        SmashEffects::Explosion(c.centre, c.radius);
+        EXPECT_GT(effects->fireball->ParticleCount(), 0) << c.what;
+        EXPECT_GT(effects->blastCore->ParticleCount(), 0) << c.what;
+        EXPECT_NEAR(meanSize(effects->fireball), c.flameSize, 1e-3f) << c.what;
+        const int firstSmoke = effects->smoke->ParticleCount();
+        EXPECT_GT(firstSmoke, 0) << c.what;
+        Run(1);
+        EXPECT_GT(light->intensity, baseIntensity) << c.what;
+        EXPECT_LT(light->color.b, baseColour.b) << c.what << ": the flash is warm";
+        Run(11);  // 0.2 s: the second puff has rolled out of the flame
+        EXPECT_GT(effects->smoke->ParticleCount(), firstSmoke) << c.what;
+        Run(60);
+        EXPECT_EQ(light->intensity, baseIntensity) << c.what << ": the light comes back as it was";
+        EXPECT_EQ(light->ambientIntensity, baseAmbient) << c.what;
+        EXPECT_EQ(light->color.r, baseColour.r) << c.what;
+        EXPECT_EQ(light->color.b, baseColour.b) << c.what;
+        EXPECT_GT(effects->smoke->ParticleCount(), 0) << c.what << ": smoke hangs on after the flash";
+    }
 }
 
 TEST_F(SmashEffectsTest, ABrokenObjectPopsTheCoinsItPaidAndThePopGoes) {

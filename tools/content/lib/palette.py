@@ -23,7 +23,7 @@ Palettes (same layout, different colours; `palette(kind, variant)` returns one)
   "outside"         the street outside, textures/palette_outside.png
   Every palette starts from BASE and overrides some swatches.
 
-write_png(path, pixels) writes an 8-bit RGB or RGBA PNG with zlib level 9 (deterministic).
+write_png(path, pixels[, row_filters]) writes an 8-bit RGB or RGBA PNG with zlib level 9 (deterministic).
 read_png(path) reads back the PNGs written here (non-interlaced 8-bit RGB/RGBA).
 """
 
@@ -279,19 +279,44 @@ def image(colours):
     return img
 
 
-def write_png(path, pixels):
-    """Writes an HxWx3 (RGB) or HxWx4 (RGBA) uint8 array as a PNG."""
+def _filtered_rows(px):
+    """PNG scanlines, each with the filter (None, Sub, Up, Average or Paeth) whose output has
+    the smallest sum of magnitudes, the usual choice of encoders: smooth pictures shrink a lot."""
+    h, w, ch = px.shape
+    cur = px.reshape(h, w * ch).astype(np.int16)
+    up = np.vstack([np.zeros((1, w * ch), np.int16), cur[:-1]])
+    left = np.hstack([np.zeros((h, ch), np.int16), cur[:, :-ch]])
+    upleft = np.hstack([np.zeros((h, ch), np.int16), up[:, :-ch]])
+    p = left + up - upleft
+    pa, pb, pc = np.abs(p - left), np.abs(p - up), np.abs(p - upleft)
+    paeth = np.where((pa <= pb) & (pa <= pc), left, np.where(pb <= pc, up, upleft))
+    outs = [cur, cur - left, cur - up, cur - (left + up) // 2, cur - paeth]
+    outs = [(o % 256).astype(np.uint8) for o in outs]
+    cost = np.stack([np.minimum(o, 256 - o.astype(np.int16)).sum(axis=1) for o in outs])
+    best = np.argmin(cost, axis=0)
+    return b"".join(bytes([int(best[y])]) + outs[best[y]][y].tobytes() for y in range(h))
+
+
+def write_png(path, pixels, row_filters=False):
+    """Writes an HxWx3 (RGB) or HxWx4 (RGBA) uint8 array as a PNG (row_filters: also tries each
+    row with its best PNG filter and keeps the smaller file; same bytes on every run)."""
     px = np.ascontiguousarray(pixels, np.uint8)
     h, w, ch = px.shape
     colour_type = {3: 2, 4: 6}[ch]
     raw = b"".join(b"\x00" + px[y].tobytes() for y in range(h))
+    idat = zlib.compress(raw, 9)
+    if row_filters:
+        # noisy pictures can come out smaller unfiltered: the smaller of the two
+        filtered = zlib.compress(_filtered_rows(px), 9)
+        if len(filtered) < len(idat):
+            idat = filtered
 
     def chunk(tag, data):
         return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
 
     data = (b"\x89PNG\r\n\x1a\n"
             + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, colour_type, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IDAT", idat)
             + chunk(b"IEND", b""))
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     with open(path, "wb") as f:

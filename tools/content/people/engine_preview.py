@@ -9,9 +9,7 @@ Scenes (a scratch assets folder linking to assets/ plus scenes of its own):
 
 from __future__ import annotations
 
-import json
 import os
-import subprocess
 import sys
 import tempfile
 
@@ -20,17 +18,12 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, ".."))
 
 import looks  # noqa: E402
+from lib import engine_shots as shots  # noqa: E402
+from lib.engine_shots import camera  # noqa: E402
 
-ASSETS = os.path.abspath(os.path.join(HERE, "..", "..", "..", "assets"))
 SUN = {"name": "Sun", "rotation": {"euler": [45, 150, 0]},
        "components": [{"type": "Light", "color": "#fff4e0", "intensity": 1.05, "shadows": True}]}
 ACTIONS = ["breakdancing", "sillydancing", "sitting", "lookingaround", "sleeping"]
-
-
-def camera(position, euler, fov):
-    return {"name": "Camera", "position": position, "rotation": {"euler": euler},
-            "components": [{"type": "Camera", "fieldOfView": fov, "nearClipPlane": 0.05, "farClipPlane": 60,
-                            "backgroundColor": "#dfe9f2"}]}
 
 
 def person(name, position, controller, mesh=None, yaw=180.0):
@@ -85,30 +78,7 @@ def main(argv):
         argv = argv[:argv.index("--frame")]
     out_dir = os.path.abspath(argv[2]) if len(argv) > 2 else tempfile.mkdtemp(prefix="people-engine-")
     os.makedirs(out_dir, exist_ok=True)
-    failed = 0
-    with tempfile.TemporaryDirectory() as root:
-        for n in sorted(os.listdir(ASSETS)):
-            if n != "scenes":
-                os.symlink(os.path.join(ASSETS, n), os.path.join(root, n))
-        os.makedirs(os.path.join(root, "scenes"))
-        data = os.path.join(root, "data-folder")
-        os.makedirs(data)
-        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
-        for name, objects in scenes().items():
-            with open(os.path.join(root, "scenes", name + ".json"), "w") as fh:
-                json.dump({"objects": objects}, fh, indent=1)
-            shot = os.path.join(out_dir, name + ".png")
-            r = subprocess.run([binary, "--headless", "--assets", root, "--scene", name, "--frames", str(frame + 2),
-                                "--screenshot", shot, "--screenshot-frame", str(frame), "--size", "1280x720",
-                                "--data-dir", data], env=env, capture_output=True, text=True)
-            problems = [ln for ln in (r.stdout + r.stderr).splitlines() if "[info]" not in ln and ln.strip()]
-            if r.returncode != 0 or problems or not os.path.exists(shot):
-                failed += 1
-                print(f"{name}: exit {r.returncode}")
-                for ln in problems:
-                    print("  " + ln)
-            else:
-                print(f"{name}: {shot}")
+    failed = shots.take(binary, scenes(), out_dir, frame, "1280x720")
     return 1 if failed else 0
 
 

@@ -2,8 +2,8 @@
 
 Bones follow the people's rig (tools/content/people/rig.py): metres, Y up, the person looks
 along +Z (its left hand on +X), every joint's rest rotation the identity, so a bone's local
-axes are the world axes in the bind pose. The rest offsets below are the rig's; persons.py
-reads them from the body's glTF when it is there and checks that they agree.
+axes are the world axes in the bind pose. The bones and their rest offsets are the rig's table;
+persons.py reads them from the body's glTF when it is there and checks that they agree.
 
 Body parts (a rigid body, one collider, a CharacterCollision, a joint to the part above) are
 twelve bones; Neck, Hand.* and Foot.* ride on the part above them (the lower arm's capsule
@@ -17,26 +17,8 @@ hinges about X for the elbows and knees (a forearm bends forward: negative turns
 shin bends back: positive turns about X). Limits are in degrees from the rest pose.
 """
 
-# name, parent, offset from the parent joint (rest pose)
-BONES = [
-    ("Hips", None, (0.0, 0.95, 0.0)),
-    ("Spine", "Hips", (0.0, 0.12, 0.0)),
-    ("Chest", "Spine", (0.0, 0.17, 0.0)),
-    ("Neck", "Chest", (0.0, 0.21, 0.0)),
-    ("Head", "Neck", (0.0, 0.08, 0.0)),
-    ("UpperArm.L", "Chest", (0.21, 0.16, 0.0)),
-    ("LowerArm.L", "UpperArm.L", (0.0, -0.28, 0.0)),
-    ("Hand.L", "LowerArm.L", (0.0, -0.25, 0.0)),
-    ("UpperArm.R", "Chest", (-0.21, 0.16, 0.0)),
-    ("LowerArm.R", "UpperArm.R", (0.0, -0.28, 0.0)),
-    ("Hand.R", "LowerArm.R", (0.0, -0.25, 0.0)),
-    ("UpperLeg.L", "Hips", (0.1, -0.06, 0.0)),
-    ("LowerLeg.L", "UpperLeg.L", (0.0, -0.42, 0.0)),
-    ("Foot.L", "LowerLeg.L", (0.0, -0.4, 0.0)),
-    ("UpperLeg.R", "Hips", (-0.1, -0.06, 0.0)),
-    ("LowerLeg.R", "UpperLeg.R", (0.0, -0.42, 0.0)),
-    ("Foot.R", "LowerLeg.R", (0.0, -0.4, 0.0)),
-]
+# name, parent, offset from the parent joint (rest pose): the rig's joints
+from rig import JOINTS as BONES  # noqa: E402
 
 BODY_PART_LAYER = 13
 

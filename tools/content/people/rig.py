@@ -12,7 +12,6 @@ a negative angle).
 
 from __future__ import annotations
 
-import base64
 import json
 import math
 import os
@@ -194,10 +193,14 @@ def write(path, meshes=(), clips=(), generator="shatterhouse people generator"):
     doc["scenes"] = [{"nodes": roots}]
     doc["accessors"] = buf.accessors
     doc["bufferViews"] = buf.views
-    doc["buffers"] = [{"byteLength": len(buf.data),
-                       "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(buf.data)).decode()}]
+    # The buffer is a raw file beside the .gltf (body.gltf -> body.bin): the game reads it as it
+    # is, with no base64 to decode.
+    bin_path = os.path.splitext(path)[0] + ".bin"
+    doc["buffers"] = [{"byteLength": len(buf.data), "uri": os.path.basename(bin_path)}]
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     text = json.dumps(doc, sort_keys=True, separators=(",", ":"))
     with open(path, "w") as f:
         f.write(text)
-    return len(text)
+    with open(bin_path, "wb") as f:
+        f.write(bytes(buf.data))
+    return len(text) + len(buf.data)

@@ -14,26 +14,20 @@ OUT_DIR defaults to a temporary folder, printed at the end.
 
 from __future__ import annotations
 
-import json
 import os
-import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, ".."))
 
 import catalogue  # noqa: E402
+from lib import engine_shots as shots  # noqa: E402
+from lib.engine_shots import camera  # noqa: E402
 
-ASSETS = os.path.abspath(os.path.join(HERE, "..", "..", "..", "assets"))
 SUN = {"name": "Sun", "rotation": {"euler": [40, 20, 0]},
        "components": [{"type": "Light", "color": "#fff4e0", "intensity": 1.05, "shadows": False}]}
-
-
-def camera(position, euler, fov):
-    return {"name": "Camera", "position": position, "rotation": {"euler": euler},
-            "components": [{"type": "Camera", "fieldOfView": fov, "nearClipPlane": 0.05, "farClipPlane": 60,
-                            "backgroundColor": "#dfe9f2"}]}
 
 
 def grid(items, cols, spacing, facing_camera_at_minus_z):
@@ -69,30 +63,7 @@ def main(argv):
     binary = os.path.abspath(argv[1])
     out_dir = os.path.abspath(argv[2]) if len(argv) > 2 else tempfile.mkdtemp(prefix="weapons-engine-")
     os.makedirs(out_dir, exist_ok=True)
-    with tempfile.TemporaryDirectory() as root:
-        for n in sorted(os.listdir(ASSETS)):
-            if n != "scenes":
-                os.symlink(os.path.join(ASSETS, n), os.path.join(root, n))
-        os.makedirs(os.path.join(root, "scenes"))
-        data = os.path.join(root, "data-folder")
-        os.makedirs(data)
-        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
-        failed = 0
-        for name, objects in scenes().items():
-            with open(os.path.join(root, "scenes", name + ".json"), "w") as fh:
-                json.dump({"objects": objects}, fh, indent=1)
-            shot = os.path.join(out_dir, name + ".png")
-            r = subprocess.run([binary, "--headless", "--assets", root, "--scene", name, "--frames", "5",
-                                "--screenshot", shot, "--screenshot-frame", "3", "--size", "1500x900",
-                                "--data-dir", data], env=env, capture_output=True, text=True)
-            problems = [ln for ln in (r.stdout + r.stderr).splitlines() if "[info]" not in ln and ln.strip()]
-            if r.returncode != 0 or problems or not os.path.exists(shot):
-                failed += 1
-                print(f"{name}: exit {r.returncode}")
-                for ln in problems:
-                    print("  " + ln)
-            else:
-                print(f"{name}: {shot}")
+    failed = shots.take(binary, scenes(), out_dir, 3, "1500x900")
     return 1 if failed else 0
 
 

@@ -9,9 +9,12 @@ colours always agree:
   2 lavender  lavender wallpaper with little diamonds, soft blue-grey carpet, white grid ceiling
   3 sunny     butter-yellow wall over white board panelling, grey-blue planks, white boards
 
-Wall textures (512x512) repeat sideways and span one wall from the ceiling line (top row)
-to the floor (bottom row, the skirting board); floors (512x512) and ceilings (256x256) tile
-both ways.  The room shell's uvs decide the scale (roomMaterial reads the mesh uvs):
+Wall and floor textures (1024x1024: sharp on a 1080x2340 phone screen, where the nearest
+floor shows about 700 px a metre) and ceilings (512x512) are drawn on a 512 px design grid
+scaled by K, so every line keeps its place at any size.  Walls repeat sideways and span one
+wall from the ceiling line (top row) to the floor (bottom row, the skirting board); floors
+and ceilings tile both ways.  They are written with PNG row filters, which keep the larger
+pictures small.  The room shell's uvs decide the scale (roomMaterial reads the mesh uvs):
   walls    u = metres along the wall / 2, v = 0 at the ceiling .. 1 at the floor
   floor    u, v = x / 2, z / 2 (metres): one floor texture per 2 x 2 m
   ceiling  u, v = x / 2, z / 2
@@ -28,6 +31,10 @@ import numpy as np
 from lib import palette as pal
 
 SETS = ["mint", "peach", "lavender", "sunny"]
+
+# Room texture size over the 512 px design grid of the drawings below (ceilings are half as wide).
+K = 2
+SIZE = 512 * K
 
 
 def _rgb(h):
@@ -66,10 +73,11 @@ def _quantise(img, step=3):
 
 def _skirting(img, colour, height=34, shadow="#00000018"):
     h = img.shape[0]
+    height *= K
     img[h - height:] = _rgb(colour)
-    img[h - height:h - height + 4] = _rgb(colour) * 1.04
-    img[h - height - 3:h - height] *= 0.86  # soft shadow line above the board
-    img[h - 6:] *= 0.93
+    img[h - height:h - height + 4 * K] = _rgb(colour) * 1.04
+    img[h - height - 3 * K:h - height] *= 0.86  # soft shadow line above the board
+    img[h - 6 * K:] *= 0.93
     return img
 
 
@@ -78,63 +86,63 @@ def _skirting(img, colour, height=34, shadow="#00000018"):
 
 
 def wall_stripes_mint():
-    h = w = 512
+    h = w = SIZE
     img = _fill(h, w, "#cdeedd")
-    x = np.arange(w)
+    x = np.arange(w) // K  # the design grid
     band = (x % 64) < 32
     img[:, band] = _rgb("#b5e3cc")
     pin = (x % 64 == 31) | (x % 64 == 32) | (x % 64 == 63) | (x % 64 == 0)
     img[:, pin] = _rgb("#f4fbf6")
     img = _shade(img, _noise(h, w, 11, 0.015))
-    img[0:10] = _rgb("#ffffff")  # cornice
-    img[10:12] *= 0.9
+    img[0:10 * K] = _rgb("#ffffff")  # cornice
+    img[10 * K:12 * K] *= 0.9
     return _skirting(img, "#fbf8f2")
 
 
 def wall_plaster_peach():
-    h = w = 512
+    h = w = SIZE
     img = _fill(h, w, "#fbdcc6")
     img = _shade(img, _noise(h, w, 21, 0.025, 32) + _noise(h, w, 22, 0.012, 8))
     low = h * 2 // 3
     img[low:] = _rgb("#f3a88f")
     img[low:] = _shade(img[low:], _noise(h - low, w, 23, 0.015, 16))
-    img[low - 10:low + 4] = _rgb("#fff8f0")  # dado rail
-    img[low + 4:low + 7] *= 0.88
-    img[0:8] = _rgb("#fff8f0")
+    img[low - 10 * K:low + 4 * K] = _rgb("#fff8f0")  # dado rail
+    img[low + 4 * K:low + 7 * K] *= 0.88
+    img[0:8 * K] = _rgb("#fff8f0")
     return _skirting(img, "#fff8f0")
 
 
 def wall_diamonds_lavender():
-    h = w = 512
+    h = w = SIZE
     img = _fill(h, w, "#e3d8f4")
     y, x = np.mgrid[0:h, 0:w]
-    # diamonds on a 64 px lattice, offset every other row
-    cx = (x % 64) - 32
-    cy = (y % 64) - 32
+    # diamonds on a 64 px lattice of the design grid, offset every other row
+    cx = (x % (64 * K)) - 32 * K
+    cy = (y % (64 * K)) - 32 * K
     d = np.abs(cx) + np.abs(cy)
-    img[d < 7] = _rgb("#c6b4ea")
-    cx2 = ((x + 32) % 64) - 32
-    cy2 = ((y + 32) % 64) - 32
-    dot = cx2 * cx2 + cy2 * cy2 < 10
+    img[d < 7 * K] = _rgb("#c6b4ea")
+    cx2 = ((x + 32 * K) % (64 * K)) - 32 * K
+    cy2 = ((y + 32 * K) % (64 * K)) - 32 * K
+    dot = cx2 * cx2 + cy2 * cy2 < 10 * K * K
     img[dot] = _rgb("#f8f0ff")
     img = _shade(img, _noise(h, w, 31, 0.012))
-    img[0:10] = _rgb("#ffffff")
+    img[0:10 * K] = _rgb("#ffffff")
     return _skirting(img, "#ffffff")
 
 
 def wall_panels_sunny():
-    h = w = 512
+    h = w = SIZE
     img = _fill(h, w, "#fcefb8")
     img = _shade(img, _noise(h, w, 41, 0.018, 16))
     low = int(h * 0.58)
     x = np.arange(w)
     img[low:] = _rgb("#fbfaf4")
-    seams = (x % 64) < 3
+    seams = (x % (64 * K)) < 3 * K
     img[low:, seams] *= 0.9
-    img[low:, (x % 64) == 3] *= 1.02
-    img[low - 12:low] = _rgb("#ffffff")
-    img[low:low + 3] *= 0.85
-    img[0:8] = _rgb("#ffffff")
+    img[low:, (x % (64 * K)) == 3 * K] *= 1.02
+    img[low - 12 * K:low] = _rgb("#ffffff")
+    img[low:low + 3 * K] *= 0.85
+    img[0:8 * K] = _rgb("#ffffff")
     return _skirting(img, "#f4efe2")
 
 
@@ -143,7 +151,10 @@ def wall_panels_sunny():
 
 
 def floor_planks(base, alt, dark, seed, plank_w=64, lengths=(256, 192, 320)):
-    h = w = 512
+    """Planks `plank_w` design px wide in runs of `lengths`; grain along each plank, a dark
+    joint at its side and at its ends."""
+    h = w = SIZE
+    plank_w *= K
     rng = np.random.default_rng(seed)
     img = np.zeros((h, w, 3))
     y, x = np.mgrid[0:h, 0:w]
@@ -151,39 +162,46 @@ def floor_planks(base, alt, dark, seed, plank_w=64, lengths=(256, 192, 320)):
     n_cols = w // plank_w
     for c in range(n_cols):
         x0 = c * plank_w
-        offset = int(rng.integers(0, h))
-        length = int(lengths[c % len(lengths)])
+        offset = int(rng.integers(0, 512)) * K
+        length = int(lengths[c % len(lengths)]) * K
         yy = (y[:, x0:x0 + plank_w] + offset) % h
         idx = (yy // length) % 3
         seg = np.zeros((h, plank_w, 3))
         for k in range(3):
             seg[idx == k] = cols[(k + c) % 3]
-        # grain: thin horizontal... along the plank (vertical in the texture)
-        grain = _noise(h, plank_w, seed * 100 + c, 0.05, 32)[:, :] + \
-            0.03 * np.sin((np.arange(plank_w)[None, :] + c * 13) * 0.9)
+        # grain along the plank (vertical in the texture): slow waves, and fine streaks that
+        # only a sharp texture can show
+        u = np.arange(plank_w)[None, :] / K
+        grain = _noise(h, plank_w, seed * 100 + c, 0.05, 32) + 0.03 * np.sin((u + c * 13) * 0.9) + \
+            0.018 * np.sin((u * 2.3 + c * 7) * 1.7 + _noise(h, plank_w, seed * 100 + 50 + c, 2.0, 24))
         seg = _shade(seg, grain)
-        # plank ends
-        ends = (yy % length) < 2
-        seg[ends] = _rgb(dark)
+        # plank ends: a dark joint with a lighter bevel after it
+        cut = yy % length
+        seg[(cut >= 2 * K) & (cut < 3 * K)] *= 1.06
+        seg[cut < 2 * K] = _rgb(dark)
         img[:, x0:x0 + plank_w] = seg
-        img[:, x0:x0 + 2] = _rgb(dark)
+        img[:, x0:x0 + 2 * K] = _rgb(dark)
+        img[:, x0 + 2 * K:x0 + 3 * K] *= 1.05
     return _quantise(img)
 
 
 def floor_tiles_peach():
-    h = w = 512
+    h = w = SIZE
     y, x = np.mgrid[0:h, 0:w]
-    tile = 64
+    tile = 64 * K
     checker = ((x // tile) + (y // tile)) % 2 == 0
     img = np.where(checker[..., None], _rgb("#e48a62"), _rgb("#f6e8d2"))
     img = _shade(img, _noise(h, w, 51, 0.02, 32))
-    grout = ((x % tile) < 3) | ((y % tile) < 3)
+    grout = ((x % tile) < 3 * K) | ((y % tile) < 3 * K)
     img[grout] = _rgb("#d8c8b4")
+    # a faint bevel along each tile's edge
+    edge = (((x % tile) >= 3 * K) & ((x % tile) < 4 * K)) | (((y % tile) >= 3 * K) & ((y % tile) < 4 * K))
+    img[edge & ~grout] *= 1.04
     return _quantise(img)
 
 
 def floor_carpet_lavender():
-    h = w = 512
+    h = w = SIZE
     img = _fill(h, w, "#a9b3cc")
     rng = np.random.default_rng(61)
     img = _shade(img, _noise(h, w, 62, 0.04, 64) + _noise(h, w, 63, 0.02, 16))
@@ -199,33 +217,33 @@ def floor_carpet_lavender():
 
 
 def ceiling_panels():
-    h = w = 256
+    h = w = 256 * K
     img = _fill(h, w, "#fbfaf6")
     img = _shade(img, _noise(h, w, 71, 0.01, 8))
-    y, x = np.mgrid[0:h, 0:w]
+    y, x = np.mgrid[0:h, 0:w] // K
     img[(x % 128 < 2) | (y % 128 < 2)] *= 0.93
     return _quantise(img, 2)
 
 
 def ceiling_plaster_cream():
-    h = w = 256
+    h = w = 256 * K
     img = _fill(h, w, "#fcf4e6")
     img = _shade(img, _noise(h, w, 81, 0.02, 16) + _noise(h, w, 82, 0.01, 64))
     return _quantise(img, 2)
 
 
 def ceiling_grid():
-    h = w = 256
+    h = w = 256 * K
     img = _fill(h, w, "#ffffff")
-    y, x = np.mgrid[0:h, 0:w]
+    y, x = np.mgrid[0:h, 0:w] // K
     img[(x % 64 < 2) | (y % 64 < 2)] = _rgb("#ece8f4")
     return _quantise(img, 2)
 
 
 def ceiling_boards():
-    h = w = 256
+    h = w = 256 * K
     img = _fill(h, w, "#fbfaf4")
-    x = np.arange(w)
+    x = np.arange(w) // K
     img = _shade(img, _noise(h, w, 91, 0.012, 8))
     img[:, (x % 32) < 2] *= 0.92
     return _quantise(img, 2)
@@ -281,7 +299,7 @@ def write_textures(assets):
     tex = os.path.join(assets, "textures")
     written = []
     for name, img in texture_table().items():
-        pal.write_png(os.path.join(tex, name + ".png"), img)
+        pal.write_png(os.path.join(tex, name + ".png"), img, row_filters=True)
         written.append(name)
     for v in range(pal.VARIANTS["furniture"]):
         pal.write_png(os.path.join(tex, f"palette_furniture_{v}.png"), pal.image(pal.palette("furniture", v)))
@@ -365,7 +383,8 @@ def swatch_sheet():
     """One row per texture set: a room corner mock-up (ceiling, wall, floor), the three
     textures, and the furniture and room palettes."""
     import preview
-    table = texture_table()
+    # drawn on the design grid: every K-th pixel of the textures
+    table = {name: img[::K, ::K] for name, img in texture_table().items()}
     rows = []
     H = 300
     for v, (ceiling, wall, floor) in enumerate(TEXTURE_SETS):

@@ -1,4 +1,4 @@
-#include "engine/anim/GltfFile.h"
+#include "engine/gltf/GltfFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,17 +54,18 @@ bool AllDigits(const std::string& s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
-std::vector<float> ReadFloats(const Model& m, int index, int& components, const std::string& file,
-                              const std::string& what) {
-    if (index < 0 || index >= int(m.accessors.size()))
-        throw AssetError(file + ": " + what + ": no accessor " + std::to_string(index));
-    const tinygltf::Accessor& a = m.accessors[size_t(index)];
-    components = tinygltf::GetNumComponentsInType(uint32_t(a.type));
-    const int compSize = tinygltf::GetComponentSizeInBytes(uint32_t(a.componentType));
-    if (components <= 0 || compSize <= 0) throw AssetError(file + ": " + what + ": unsupported accessor type");
+namespace {
+// The bytes of an accessor's elements, checked against its buffer: where they start, their
+// stride, and the buffer (nullptr for an accessor without a buffer view: all zeros by the standard).
+struct Elements {
+    const unsigned char* data = nullptr;
+    size_t stride = 0;
+};
+
+Elements elementsOf(const Model& m, const tinygltf::Accessor& a, size_t elementSize, const std::string& file,
+                    const std::string& what) {
     if (a.sparse.isSparse) throw AssetError(file + ": " + what + ": sparse accessors are not supported");
-    std::vector<float> out(a.count * size_t(components), 0.0f);
-    if (a.bufferView < 0) return out;
+    if (a.bufferView < 0) return {};
     if (a.bufferView >= int(m.bufferViews.size())) throw AssetError(file + ": " + what + ": no buffer view");
     const tinygltf::BufferView& view = m.bufferViews[size_t(a.bufferView)];
     if (view.buffer < 0 || view.buffer >= int(m.buffers.size())) throw AssetError(file + ": " + what + ": no buffer");
@@ -72,11 +73,29 @@ std::vector<float> ReadFloats(const Model& m, int index, int& components, const 
     const int stride = a.ByteStride(view);
     if (stride <= 0) throw AssetError(file + ": " + what + ": bad byte stride");
     const size_t start = view.byteOffset + a.byteOffset;
-    const size_t elem = size_t(components) * size_t(compSize);
-    if (a.count > 0 && start + size_t(stride) * (a.count - 1) + elem > buffer.data.size())
+    if (a.count > 0 && start + size_t(stride) * (a.count - 1) + elementSize > buffer.data.size())
         throw AssetError(file + ": " + what + ": accessor reaches past the end of its buffer");
+    return {buffer.data.data() + start, size_t(stride)};
+}
+
+const tinygltf::Accessor& accessorAt(const Model& m, int index, const std::string& file, const std::string& what) {
+    if (index < 0 || index >= int(m.accessors.size()))
+        throw AssetError(file + ": " + what + ": no accessor " + std::to_string(index));
+    return m.accessors[size_t(index)];
+}
+}  // namespace
+
+std::vector<float> ReadFloats(const Model& m, int index, int& components, const std::string& file,
+                              const std::string& what) {
+    const tinygltf::Accessor& a = accessorAt(m, index, file, what);
+    components = tinygltf::GetNumComponentsInType(uint32_t(a.type));
+    const int compSize = tinygltf::GetComponentSizeInBytes(uint32_t(a.componentType));
+    if (components <= 0 || compSize <= 0) throw AssetError(file + ": " + what + ": unsupported accessor type");
+    std::vector<float> out(a.count * size_t(components), 0.0f);
+    const Elements e = elementsOf(m, a, size_t(components) * size_t(compSize), file, what);
+    if (!e.data) return out;
     for (size_t i = 0; i < a.count; ++i) {
-        const unsigned char* p = buffer.data.data() + start + size_t(stride) * i;
+        const unsigned char* p = e.data + e.stride * i;
         for (int c = 0; c < components; ++c) {
             const unsigned char* q = p + size_t(c) * size_t(compSize);
             float v = 0.0f;
@@ -105,11 +124,44 @@ std::vector<float> ReadFloats(const Model& m, int index, int& components, const 
                     v = a.normalized ? std::max(float(s) / 32767.0f, -1.0f) : float(s);
                     break;
                 }
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+                    uint32_t u = 0;
+                    std::memcpy(&u, q, 4);
+                    v = float(u);
+                    break;
+                }
                 default:
                     throw AssetError(file + ": " + what + ": unsupported component type");
             }
             out[i * size_t(components) + size_t(c)] = v;
         }
+    }
+    return out;
+}
+
+std::vector<uint32_t> ReadIndices(const Model& m, int index, const std::string& file, const std::string& what) {
+    const tinygltf::Accessor& a = accessorAt(m, index, file, what);
+    const int compSize = tinygltf::GetComponentSizeInBytes(uint32_t(a.componentType));
+    if (a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+        a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+        a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
+        throw AssetError(file + ": " + what + ": indices must be unsigned 8, 16 or 32 bit integers");
+    std::vector<uint32_t> out(a.count, 0);
+    const Elements e = elementsOf(m, a, size_t(compSize), file, what);
+    if (!e.data) return out;
+    for (size_t i = 0; i < a.count; ++i) {
+        const unsigned char* p = e.data + e.stride * i;
+        uint32_t v = 0;
+        if (compSize == 1) {
+            v = *p;
+        } else if (compSize == 2) {
+            uint16_t s = 0;
+            std::memcpy(&s, p, 2);
+            v = s;
+        } else {
+            std::memcpy(&v, p, 4);
+        }
+        out[i] = v;
     }
     return out;
 }
