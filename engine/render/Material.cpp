@@ -38,6 +38,7 @@ std::unique_ptr<Material> Material::FromJson(const Json& j, const std::string& f
                 ctx.field = "textures." + prop;
                 Texture* t = nullptr;
                 Codec<Texture*>::Read(tex, t, ctx);
+                if (t) t->DecodeAhead();
                 m->textures[prop] = t;
             }
         } else if (key == "colors") {
@@ -74,6 +75,8 @@ std::unique_ptr<Material> Material::Clone() const {
 }
 
 void Material::SetTexture(const std::string& p, Texture* t) {
+    // A texture put on a material is about to be drawn: its pixels may start decoding now.
+    if (t) t->DecodeAhead();
     textures[p] = t;
     version = ++lastVersion;
 }

@@ -39,35 +39,43 @@ std::unique_ptr<Texture> Texture::Load(const std::string& name) {
         t->nearest = true;
         t->mipmaps = false;
     }
-    if (decodeAhead && Workers::Threaded()) {
-        auto job = std::make_shared<Pending>();
-        const bool chain = t->mipmaps && !t->nearest;
-        job->encoded = std::move(t->encoded);
-        t->pending = job;
-        Workers::Run([job, chain] {
-            LoadTimes::Scope timed(LoadTimes::TextureDecodes);
-            int w = 0;
-            int h = 0;
-            int channels = 0;
-            stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(job->encoded.data()),
-                                                  int(job->encoded.size()), &w, &h, &channels, 4);
-            std::lock_guard<std::mutex> lock(job->mutex);
-            if (data) {
-                job->pixels.assign(data, data + size_t(w) * size_t(h) * 4);
-                job->width = w;
-                job->height = h;
-                stbi_image_free(data);
-                if (chain) job->mips = MipChain(job->pixels, w, h);
-            } else {
-                const char* why = stbi_failure_reason();
-                job->error = why ? why : "unknown error";
-            }
-            std::string().swap(job->encoded);
-            job->finished = true;
-            job->done.notify_all();
-        });
-    }
     return t;
+}
+
+void Texture::DecodeAhead() {
+    if (!decodeAhead || !Workers::Threaded() || pending || encoded.empty()) return;
+    auto job = std::make_shared<Pending>();
+    const bool chain = mipmaps && !nearest;
+    job->encoded = std::move(encoded);
+    pending = job;
+    Workers::Run([job, chain] {
+        LoadTimes::Scope timed(LoadTimes::TextureDecodes);
+        int w = 0;
+        int h = 0;
+        int channels = 0;
+        stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(job->encoded.data()),
+                                              int(job->encoded.size()), &w, &h, &channels, 4);
+        std::vector<uint8_t> pixels;
+        std::vector<std::vector<uint8_t>> mips;
+        std::string error;
+        if (data) {
+            pixels.assign(data, data + size_t(w) * size_t(h) * 4);
+            stbi_image_free(data);
+            if (chain) mips = MipChain(pixels, w, h);
+        } else {
+            const char* why = stbi_failure_reason();
+            error = why ? why : "unknown error";
+        }
+        std::lock_guard<std::mutex> lock(job->mutex);
+        job->pixels = std::move(pixels);
+        job->mips = std::move(mips);
+        job->width = w;
+        job->height = h;
+        job->error = std::move(error);
+        std::string().swap(job->encoded);
+        job->finished = true;
+        job->done.notify_all();
+    });
 }
 
 std::vector<std::vector<uint8_t>> Texture::MipChain(const std::vector<uint8_t>& rgba, int width, int height) {
@@ -222,10 +230,11 @@ void Texture::upload() {
                 h = std::max(1, h / 2);
                 glTexImage2D(GL_TEXTURE_2D, GLint(level + 1), GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, mips[level].data());
             }
-            std::vector<std::vector<uint8_t>>().swap(mips);
             if (const float aniso = maxAnisotropy(); aniso > 1.0f) glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, aniso);
         }
     }
+    // The chain lives on the GPU now (and one built ahead for a texture drawn without mipmaps is not needed).
+    std::vector<std::vector<uint8_t>>().swap(mips);
     changed = false;
 }
 

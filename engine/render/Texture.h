@@ -32,10 +32,17 @@ public:
 
     // Throws AssetError naming the file ("textures/missing.png: cannot open ...").
     static std::unique_ptr<Texture> Load(const std::string& name);
-    // When on (a game with a window), Load starts decoding the pixels on a background thread
-    // (eng::Workers), so the images of a loading scene decode while it loads and the first
-    // frame only uploads them. Off by default: a headless run never decodes what it never draws.
+    // When on (a game with a window), DecodeAhead starts decoding the pixels on a background
+    // thread (eng::Workers), so the images a loading scene puts on its materials decode while it
+    // loads and the first frame only uploads them. Off by default: a headless run never decodes
+    // what it never draws.
     static inline bool decodeAhead = false;
+    // Starts the decode (and the mipmap chain) on a worker thread when decodeAhead is on and the
+    // pixels are not decoded yet; the first use waits for it. Materials call it for the textures
+    // put on them, so images that are only listed (the texture sets not chosen) stay encoded.
+    void DecodeAhead();
+    // A decode started ahead that no use has waited for yet.
+    bool DecodingAhead() const { return pending != nullptr; }
     static std::unique_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba);
     // A 1x1 texture of one colour (stands in for a missing map).
     static std::unique_ptr<Texture> Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);

@@ -8,6 +8,7 @@
 
 #include "TestAssets.h"
 #include "engine/core/Workers.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
 namespace {
@@ -97,14 +98,39 @@ TEST_F(TextureDecodeTest, DecodedAheadGivesThePixelsOfADecodeOnFirstUse) {
     DecodeAhead on(true);
     // Several at once, as a loading scene names them; each waits for its own job.
     std::vector<std::unique_ptr<Texture>> ahead;
-    for (int i = 0; i < 8; ++i) ahead.push_back(Texture::Load("textures/palette_test.png"));
+    for (int i = 0; i < 8; ++i) {
+        ahead.push_back(Texture::Load("textures/palette_test.png"));
+        ahead.back()->DecodeAhead();
+        ahead.back()->DecodeAhead();  // a second call starts nothing more
+    }
     for (auto& t : ahead) {
         EXPECT_EQ(t->width, 4);
         EXPECT_EQ(t->height, 4);
         EXPECT_EQ(t->Pixels(), inline_);
     }
     // One that is dropped before anyone waits for it leaves its job to finish on its own.
-    Texture::Load("textures/palette_test.png").reset();
+    Texture::Load("textures/palette_test.png")->DecodeAhead();
+}
+
+TEST_F(TextureDecodeTest, OnlyTexturesPutOnMaterialsDecodeAhead) {
+    DecodeAhead on(true);
+    // Listed only (a texture set not chosen): stays encoded.
+    auto listed = Texture::Load("textures/palette_test.png");
+    EXPECT_FALSE(listed->DecodingAhead());
+    // Put on a material in code, or named by a material's file: starts decoding.
+    eng::Material material;
+    material.SetTexture("_BaseMap", listed.get());
+    EXPECT_TRUE(listed->DecodingAhead());
+    eng::Material* wood = eng::Assets::Get<eng::Material>("materials/test_wood");
+    EXPECT_TRUE(wood->GetTexture("_BaseMap")->DecodingAhead());
+    // The first use takes the pixels up.
+    EXPECT_EQ(listed->Pixels().size(), 4u * 4u * 4u);
+    EXPECT_FALSE(listed->DecodingAhead());
+    // With decoding ahead off, a material starts nothing.
+    DecodeAhead off(false);
+    auto plain = Texture::Load("textures/palette_test.png");
+    material.SetTexture("_BaseMap", plain.get());
+    EXPECT_FALSE(plain->DecodingAhead());
 }
 
 TEST_F(TextureDecodeTest, AnImageThatFailsToDecodeNamesItsFileEitherWay) {
@@ -125,6 +151,7 @@ TEST_F(TextureDecodeTest, AnImageThatFailsToDecodeNamesItsFileEitherWay) {
     for (bool ahead : {false, true}) {
         DecodeAhead mode(ahead);
         auto t = Texture::Load("textures/garbled.png");
+        t->DecodeAhead();
         EXPECT_EQ(t->width, 4) << "ahead " << ahead;
         try {
             t->Pixels();
