@@ -3,6 +3,7 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/sdk/HouseAdView.h"
 #include "game/services/Ads.h"
+#include "game/services/QuarrowModules.h"
 #include "game/services/quarrow/AdvertisementManager.h"
 #include "game/services/quarrow/AnalyticsManager.h"
 #include "game/services/quarrow/ConsentWindow.h"
@@ -15,6 +16,7 @@
 
 void RegisterServiceComponents() {
     eng::Types::Register<Ads>();
+    eng::Types::Register<QuarrowModules>();
     eng::Types::Register<QuarrowSDK>();
     eng::Types::Register<AdvertisementManager>();
     eng::Types::Register<MainThreadExecuter>();
