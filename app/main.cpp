@@ -48,6 +48,7 @@
 #include "game/debug/AutoPlay.h"
 #include "game/debug/AutoPlayAds.h"
 #include "game/services/quarrow/ConsentWindow.h"
+#include "game/services/quarrow/PromotionWindow.h"
 #include "game/services/quarrow/QuarrowInternal.h"
 
 namespace {
@@ -175,6 +176,9 @@ int run(const Options& opt) {
     AutoPlayAds::consentAnswer = opt.consent;
     QuarrowInternal::useMediation = opt.mediationAds;
     if (!opt.autoplay && (opt.headless || !opt.consent.empty())) ConsentWindow::automaticAnswer = opt.consent == "yes";
+    // The maker's promotion screen: the bot closes it with its close control; a headless run
+    // without the bot has nobody to look at it, so it closes as it opens.
+    PromotionWindow::closeAtOnce = opt.headless && !opt.autoplay;
 
     // Headless runs use no GPU at all unless a screenshot is asked for, which renders offscreen.
     const bool wantsPixels = !opt.headless || !opt.screenshotPath.empty();

@@ -1,5 +1,6 @@
 #include "engine/sdk/PromotionLibrary.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -109,6 +110,9 @@ struct State {
     std::function<void(std::string)> error;
     bool gdprRequested = false;
     bool promotionRequested = false;
+    bool initialized = false;
+    int launches = 0;
+    bool squareReady = false;
 };
 
 Worker& worker() {
@@ -120,28 +124,111 @@ State& state() {
     return s;
 }
 
+constexpr PromotionLibrary::PromotedGame kGames[PromotionLibrary::kPromotionCount] = {
+    {"com.quarrow.chesthunter", "宝箱猎人", "挖宝开箱，越挖越多！"},
+    {"com.quarrow.starbounce", "星星弹弹乐", "一路弹跳，摘下满天星星"},
+    {"com.quarrow.keymaze", "钥匙迷宫", "找到钥匙，冲出迷宫"},
+};
+
 std::string statusPath() { return eng::DataFolder() + "/promotion.json"; }
 
-void storeStatus(int status) {
-    const std::string text = nlohmann::json{{"gdpr", status}}.dump();
+// The library's storage: {"gdpr": status, "launches": n}; anything unreadable counts as empty.
+nlohmann::json readStorage() {
+    auto bytes = eng::Files::ReadAll(statusPath());
+    if (!bytes) return nlohmann::json::object();
+    auto j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    return j.is_object() ? j : nlohmann::json::object();
+}
+
+void writeStorage(const nlohmann::json& j) {
+    const std::string text = j.dump();
     eng::Files::WriteAtomically(statusPath(), {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+}
+
+void storeStatus(int status) {
+    nlohmann::json j = readStorage();
+    j["gdpr"] = status;
+    writeStorage(j);
 }
 }  // namespace
 
+const PromotionLibrary::PromotedGame& PromotionLibrary::Promotion(int index) {
+    return kGames[((index % kPromotionCount) + kPromotionCount) % kPromotionCount];
+}
+
+void PromotionLibrary::Initialize() {
+    std::lock_guard<std::mutex> g(state().m);
+    if (state().initialized) return;
+    state().initialized = true;
+    nlohmann::json j = readStorage();
+    const int before = j.contains("launches") && j["launches"].is_number_integer() ? j["launches"].get<int>() : 0;
+    state().launches = std::max(0, before) + 1;
+    j["launches"] = state().launches;
+    writeStorage(j);
+}
+
+int PromotionLibrary::Launches() {
+    std::lock_guard<std::mutex> g(state().m);
+    return state().launches;
+}
+
+int PromotionLibrary::FeaturedPromotion() { return std::max(0, Launches() - 2) % kPromotionCount; }
+
 int PromotionLibrary::IsQuarrowGdprOptin() {
-    auto bytes = eng::Files::ReadAll(statusPath());
-    if (!bytes) return kFirstLaunch;
-    auto j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (!j.is_object() || !j.contains("gdpr") || !j["gdpr"].is_number_integer()) return kFirstLaunch;
+    const nlohmann::json j = readStorage();
+    if (!j.contains("gdpr") || !j["gdpr"].is_number_integer()) return kFirstLaunch;
     const int s = j["gdpr"].get<int>();
     return s == kAccepted || s == kRefused ? s : kFirstLaunch;
 }
 
 void PromotionLibrary::ShowPromotion(std::function<void(int)> result, std::function<void()> closed) {
     std::lock_guard<std::mutex> g(state().m);
-    state().promotionResult = std::move(result);
+    if (state().promotionRequested) {
+        worker().Post([result] {
+            if (result) result(kAlreadyInProgress);
+        });
+        return;
+    }
+    if (state().launches < 2) {
+        // Nothing to promote on a first launch: the request fails and closes at once.
+        worker().Post([result, closed] {
+            if (result) result(kFailed);
+            if (closed) closed();
+        });
+        return;
+    }
+    state().promotionResult = result;
     state().promotionClosed = std::move(closed);
     state().promotionRequested = true;
+    worker().Post([result] {
+        if (result) result(kLoaded);
+    });
+}
+
+void PromotionLibrary::FetchSquare(std::function<void()> ready) {
+    worker().Post([ready] {
+        {
+            std::lock_guard<std::mutex> g(state().m);
+            state().squareReady = true;
+        }
+        if (ready) ready();
+    });
+}
+
+bool PromotionLibrary::SquareReady() {
+    std::lock_guard<std::mutex> g(state().m);
+    return state().squareReady;
+}
+
+void PromotionLibrary::OpenPromotedGame(int index) {
+    std::function<void(std::string)> error;
+    {
+        std::lock_guard<std::mutex> g(state().m);
+        error = state().error;
+    }
+    // No store on this machine: the library reports it as its own error, as it would a missing store app.
+    const std::string message = std::string("no store to open for ") + Promotion(index).id;
+    if (error) worker().Post([error, message] { error(message); });
 }
 
 void PromotionLibrary::OpenQuarrowGdprWindow(std::function<void(bool)> listener) {
@@ -182,16 +269,17 @@ void PromotionLibrary::ClosePromotion(int resultCode) {
     std::function<void()> closed;
     {
         std::lock_guard<std::mutex> g(state().m);
+        if (!state().promotionRequested) return;
         result = std::move(state().promotionResult);
         closed = std::move(state().promotionClosed);
         state().promotionResult = nullptr;
         state().promotionClosed = nullptr;
         state().promotionRequested = false;
     }
-    if (resultCode == 3) storeStatus(kAccepted);
-    if (resultCode == 4) storeStatus(kRefused);
-    worker().Post([result, closed, resultCode] {
-        if (result) result(resultCode);
+    const bool consent = resultCode == kConsentAccepted || resultCode == kConsentRefused;
+    if (consent) storeStatus(resultCode == kConsentAccepted ? kAccepted : kRefused);
+    worker().Post([result, closed, consent, resultCode] {
+        if (consent && result) result(resultCode);
         if (closed) closed();
     });
 }
@@ -206,6 +294,9 @@ void PromotionLibrary::Shutdown() {
     state().promotionClosed = nullptr;
     state().gdprRequested = false;
     state().promotionRequested = false;
+    state().initialized = false;
+    state().launches = 0;
+    state().squareReady = false;
 }
 
 }  // namespace sdk

@@ -20,6 +20,7 @@ struct Panel {
 constexpr Panel kPanels[] = {
     {"DebugInterstitial", "Panel/HideButton"},
     {"HouseAd", "Top/Close", "Top/Countdown/Seconds"},
+    {"CrossPromotion", "Panel/Close"},
 };
 }  // namespace
 

@@ -6,8 +6,9 @@ class Scene;
 class Script;
 }  // namespace eng
 
-// The bot's part on advertisement panels and the consent window: while one is up it waits until
-// the control it wants can be pressed and taps it through the touch input, as a player would.
+// The bot's part on advertisement panels, the maker's promotion screen and the consent window:
+// while one is up it waits until the control it wants can be pressed and taps it through the
+// touch input, as a player would.
 class AutoPlayAds {
 public:
     // How the bot answers the consent window: "yes", "no", or empty (it refuses).

@@ -7,11 +7,13 @@
 #include "game/services/quarrow/AdvertisementManager.h"
 #include "game/services/quarrow/AnalyticsManager.h"
 #include "game/services/quarrow/ConsentWindow.h"
+#include "game/services/quarrow/CrossPromoManager.h"
 #include "game/services/quarrow/DebugInterstitial.h"
 #include "game/services/quarrow/GameInfos.h"
 #include "game/services/quarrow/MainThreadExecuter.h"
 #include "game/services/quarrow/MediationDebugButton.h"
 #include "game/services/quarrow/MediationManager.h"
+#include "game/services/quarrow/PromotionWindow.h"
 #include "game/services/quarrow/QuarrowSDK.h"
 
 void RegisterServiceComponents() {
@@ -22,6 +24,10 @@ void RegisterServiceComponents() {
     eng::Types::Register<MainThreadExecuter>();
     eng::Types::Register<AnalyticsManager>();
     eng::Types::Register<ConsentWindow>();
+    eng::Types::Register<CrossPromoManager>();
+    eng::Types::Register<CrossPromoCallbacks>();
+    eng::Types::Register<PromotionWindow>();
+    eng::Types::Register<PromotionSquare>();
     eng::Types::Register<MediationPump>();
     eng::Types::Register<sdk::HouseAdView>();
 #if SH_DEV_FEATURES

@@ -6,6 +6,8 @@
     assets/templates/sdk/HouseAd.json               the offline mediation SDK's house advertisement
     assets/templates/BannerBackground.json          the bar behind the banner
     assets/templates/Quarrow/MediationDebugButton.json  the hidden debugger switch (development builds)
+    assets/templates/Quarrow/CrossPromotion.json    the maker's promotion screen of its other games
+    assets/templates/Quarrow/CrossPromoSquare.json  the small promotion tile (the square)
 
 Run it after a change and commit what it writes (same output every run):
 
@@ -144,12 +146,137 @@ def mediation_debug_button():
     return {"root": canvas_root("MediationDebugButton", 160, [spot])}
 
 
+# The studio's other games, in the promotion library's order: the art of each (its texts come from
+# the library). Background, a darker shade for its decorations, the icon.
+PROMOTED_ART = [
+    ("#FF9F43", "#E07A1F", "chest"),   # treasure digging
+    ("#7B5CE6", "#5238B8", "star"),    # bouncing for stars
+    ("#2FB66B", "#1E8A4E", "key"),     # a maze of keys and locks
+]
+
+
+def promo_decorations(i, w, h):
+    """Shapes behind a game's icon, in its own colours: dunes and coins, a night of stars, maze walls."""
+    face, dark, _ = PROMOTED_ART[i]
+    if i == 0:
+        return [node("Sand", rect((0.5, 0), pivot=(0.5, 0), size=(w, h * 0.36)), [rounded("#FFC37A", 44)]),
+                node("Dune", rect((0.8, 0.36), pivot=(0.5, 0.5), size=(w * 0.3, h * 0.12)), [rounded(dark, h * 0.06)]),
+                node("Dune2", rect((0.16, 0.36), pivot=(0.5, 0.5), size=(w * 0.2, h * 0.08)),
+                     [rounded("#FFB25E", h * 0.04)]),
+                node("Coin", rect((0.18, 0.72), size=(h * 0.16, h * 0.16)), [icon("coin")]),
+                node("Coin2", rect((0.82, 0.8), size=(h * 0.12, h * 0.12)), [icon("coin")]),
+                node("Coin3", rect((0.74, 0.58), size=(h * 0.09, h * 0.09)), [icon("coin")])]
+    if i == 1:
+        stars = [(0.12, 0.82, 0.1), (0.3, 0.62, 0.06), (0.84, 0.84, 0.08), (0.9, 0.5, 0.05), (0.1, 0.46, 0.05)]
+        return ([node("Moon", rect((0.8, 0.7), size=(h * 0.22, h * 0.22)), [rounded("#FFF3C4", h * 0.11)])] +
+                [node("Star%d" % k, rect((x, y), size=(h * sz, h * sz)), [icon("star")])
+                 for k, (x, y, sz) in enumerate(stars)] +
+                [node("Ball", rect((0.9, 0.3), size=(h * 0.1, h * 0.1)), [rounded("#FF5A6E", h * 0.05)])])
+    walls = [(0.12, 0.2, 0.06, 0.5), (0.12, 0.7, 0.3, 0.06), (0.36, 0.45, 0.06, 0.3), (0.62, 0.2, 0.3, 0.06),
+             (0.86, 0.2, 0.06, 0.55), (0.6, 0.78, 0.3, 0.06)]
+    return ([node("Wall%d" % k, rect((x, y), pivot=(0, 0), size=(w * ww, h * hh)), [rounded(dark, 12)])
+             for k, (x, y, ww, hh) in enumerate(walls)] +
+            [node("Lock", rect((0.8, 0.5), size=(h * 0.16, h * 0.16)), [icon("lock")])])
+
+
+def promo_poster(i):
+    """The featured game: its scene, its icon large, its name and line (filled in by the window)."""
+    face, dark, icon_name = PROMOTED_ART[i]
+    w, h = 880, 740
+    return node("Game%d" % i, stretch(), [rounded(face, 44)],
+                promo_decorations(i, w, h) +
+                [node("Icon", rect((0.5, 0.62), size=(300, 300)), [icon(icon_name)],
+                      children=[]),
+                 label("Title", rect((0.5, 0.27), size=(820, 130)), "", 96, WHITE, ink=dark, ink_width=8),
+                 label("Tagline", rect((0.5, 0.12), size=(820, 70)), "", 46, WHITE, ink=dark, ink_width=4,
+                       drop=False)],
+                active=(i == 0))
+
+
+def promo_tile_variant(i):
+    face, dark, icon_name = PROMOTED_ART[i]
+    return node("Game%d" % i, stretch(), [rounded(face, 36), shadow(dark, (0, -8))],
+                [node("IconBack", rect((0, 0.5), pivot=(0, 0.5), pos=(22, 0), size=(150, 150)),
+                      [rounded("#FFFFFF40", 34)], [node("Icon", rect(size=(112, 112)), [icon(icon_name)])]),
+                 label("Title", rect((0, 0.5), (1, 0.5), (0, 0.5), (186, 22), (-200, 70)), "", 44, WHITE, ink=dark,
+                       ink_width=4, drop=False, align="MiddleLeft", best_fit=30),
+                 node("Get", rect((0, 0.5), pivot=(0, 0.5), pos=(190, -44), size=(150, 58)),
+                      [rounded(WHITE, 29)],
+                      [label("Label", stretch(), "下载", 34, dark, ink=None, drop=False)])],
+                active=(i == 0))
+
+
+def cross_promotion():
+    """The maker's promotion screen: a card over the dimmed game with the featured game's poster and
+    download button, two tiles of the other games, and a close disc on the corner that can be
+    pressed once its ring has filled (a short countdown in it)."""
+    count = len(PROMOTED_ART)
+    posters = node("Posters", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -104), size=(880, 740)),
+                   [], [promo_poster(i) for i in range(count)],
+                   comment="one poster per promoted game; the window shows the featured one")
+    install = pill_button("Install", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -880), size=(620, 132)), "免费下载",
+                          GREEN, GREEN_DARK, 62)
+    more = label("More", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -1044), size=(800, 64)), "更多好玩的游戏", 44,
+                 "#7A869A", ink=None, drop=False)
+    tiles = node("Tiles", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -1124), size=(880, 240)), [],
+                 [node("Tile%d" % k, rect((0.5 * k, 0.5), pivot=(0, 0.5), pos=(12 if k else 0, 0), size=(428, 240)),
+                       [solid("#FFFFFF00", hit=True), button_comp()],
+                       [promo_tile_variant(i) for i in range(count)])
+                  for k in range(count - 1)],
+                 comment="the other games, one variant per game in each tile")
+    close = node("Close", rect((1, 1), pivot=(0.5, 0.5), pos=(-30, -30), size=(124, 124)),
+                 [rounded(WHITE, 999, hit=True), shadow("#1B243866", (0, -6), 6), button_comp()],
+                 [node("Ring", stretch((10, 10)), [{"type": "Image", "color": ORANGE, "imageType": "Radial",
+                                                    "fillAmount": 0, "raycastTarget": False}],
+                       comment="fills over the countdown"),
+                  node("Face", stretch((30, 30)), [rounded(WHITE, 999), outline(INK, 4)]),
+                  label("Seconds", stretch(), "2", 48, INK, ink=None, drop=False),
+                  node("Icon", rect(size=(60, 60)), [icon("close")], active=False)],
+                 comment="can be pressed once the ring is full")
+    footer = label("Studio", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 34), size=(800, 50)), "Quarrow 出品", 34,
+                   "#A0A9B8", ink=None, drop=False)
+    ribbon = node("Ribbon", rect((0.5, 1), pivot=(0.5, 0.5), size=(560, 118)),
+                  [rounded(ORANGE, 59), outline(WHITE, 6), shadow(ORANGE_DARK, (0, -10))],
+                  [label("Title", stretch((40, 0)), "精彩新游戏", 62, WHITE, ink=ORANGE_DARK, ink_width=4, drop=False)])
+    card = node("Panel", rect(size=(960, 1470), pos=(0, -10)),
+                [rounded(WHITE, 56, hit=True), shadow("#10182899", (0, -16), 30)],
+                [posters, install, more, tiles, footer, ribbon, close])
+    window = {"type": "PromotionWindow", "closeButton": ref("Panel/Close"), "closeRing": ref("Panel/Close/Ring"),
+              "countdownText": ref("Panel/Close/Seconds"), "posters": ref("Panel/Posters"),
+              "installButton": ref("Panel/Install"), "tiles": ref("Panel/Tiles")}
+    shade = node("Shade", stretch(full=True), [solid("#0B1020D0", hit=True)],
+                 comment="catches every touch while the promotion is up")
+    return {"root": canvas_root("CrossPromotion", 280, [shade, card], [window])}
+
+
+def cross_promo_square():
+    """A small tile of the featured game, placed by the window at a point of the screen (its anchor
+    is the bottom-left corner of the whole screen)."""
+    count = len(PROMOTED_ART)
+    variants = []
+    for i in range(count):
+        face, dark, icon_name = PROMOTED_ART[i]
+        variants.append(node("Game%d" % i, stretch(), [rounded(face, 40), outline(WHITE, 6), shadow(dark, (0, -8))],
+                             [node("Icon", rect((0.5, 0.58), size=(130, 130)), [icon(icon_name)])],
+                             active=(i == 0)))
+    tag = node("Tag", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, 8), size=(170, 56)),
+               [rounded(ORANGE, 28), shadow(ORANGE_DARK, (0, -5))],
+               [label("Label", stretch(), "新游戏", 34, WHITE, ink=None, drop=False)])
+    square = node("Square", rect((0, 0), pivot=(0.5, 0.5), pos=(400, 600), size=(210, 210), full=True),
+                  [solid("#FFFFFF00", hit=True), button_comp()],
+                  variants + [tag])
+    view = {"type": "PromotionSquare", "square": ref("Square"), "button": ref("Square")}
+    return {"root": canvas_root("CrossPromoSquare", 140, [square], [view])}
+
+
 def main():
     write(debug_interstitial(), os.path.join(TEMPLATES, "Debug", "DebugInterstitial.json"))
     write(consent_window(), os.path.join(TEMPLATES, "Quarrow", "ConsentWindow.json"))
     write(house_ad(), os.path.join(TEMPLATES, "sdk", "HouseAd.json"))
     write(banner_background(), os.path.join(TEMPLATES, "BannerBackground.json"))
     write(mediation_debug_button(), os.path.join(TEMPLATES, "Quarrow", "MediationDebugButton.json"))
+    write(cross_promotion(), os.path.join(TEMPLATES, "Quarrow", "CrossPromotion.json"))
+    write(cross_promo_square(), os.path.join(TEMPLATES, "Quarrow", "CrossPromoSquare.json"))
 
 
 if __name__ == "__main__":

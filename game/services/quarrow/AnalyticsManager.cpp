@@ -1,11 +1,11 @@
 #include "game/services/quarrow/AnalyticsManager.h"
 
 #include "game/services/quarrow/QuarrowInternal.h"
-#include "game/services/quarrow/QuarrowPromo.h"
+#include "game/services/quarrow/internal/CrossPromoManager.h"
 #include "game/services/quarrow/internal/AnalyticsManager.h"
 
 void AnalyticsManager::Initialize() {
-    if (!quarrow::QuarrowPromo::GetGdprValue()) return;
+    if (!QuarrowInternal::CrossPromo().GetGdprValue()) return;
     QuarrowInternal::Analytics().Initialize();
 }
 

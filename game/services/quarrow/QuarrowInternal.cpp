@@ -5,6 +5,7 @@
 #include "engine/sdk/MediationSdk.h"
 #include "game/services/quarrow/internal/AdvertisementManager.h"
 #include "game/services/quarrow/internal/AnalyticsManager.h"
+#include "game/services/quarrow/internal/CrossPromoManager.h"
 #include "game/services/quarrow/QuarrowLog.h"
 
 namespace {
@@ -42,6 +43,7 @@ QuarrowInternal::QuarrowInternal() {
         constants = c->value;
     analytics = std::make_unique<quarrow::internal::AnalyticsManager>();
     advertisement = std::make_unique<quarrow::internal::AdvertisementManager>(settings);
+    crossPromo = std::make_unique<quarrow::internal::CrossPromoManager>();
 }
 
 QuarrowInternal::~QuarrowInternal() = default;

@@ -9,6 +9,7 @@ class AdvertisementBase;
 namespace internal {
 class AdvertisementManager;
 class AnalyticsManager;
+class CrossPromoManager;
 }
 }  // namespace quarrow
 
@@ -22,6 +23,7 @@ public:
 
     static quarrow::internal::AdvertisementManager& Advertisement() { return *Get().advertisement; }
     static quarrow::internal::AnalyticsManager& Analytics() { return *Get().analytics; }
+    static quarrow::internal::CrossPromoManager& CrossPromo() { return *Get().crossPromo; }
     static const quarrow::GameInfos& Settings() { return Get().settings; }
     static const quarrow::QuarrowCustomConstants& Constants() { return Get().constants; }
 
@@ -48,5 +50,6 @@ private:
     quarrow::QuarrowCustomConstants constants;
     std::unique_ptr<quarrow::internal::AnalyticsManager> analytics;
     std::unique_ptr<quarrow::internal::AdvertisementManager> advertisement;
+    std::unique_ptr<quarrow::internal::CrossPromoManager> crossPromo;
     static inline std::unique_ptr<QuarrowInternal> instance;
 };

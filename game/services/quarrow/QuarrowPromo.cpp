@@ -1,36 +1,35 @@
 #include "game/services/quarrow/QuarrowPromo.h"
 
-#include "engine/assets/Asset.h"
-#include "engine/scene/Object.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Template.h"
+#include "engine/render/Camera.h"
 #include "engine/sdk/PromotionLibrary.h"
 #include "game/services/quarrow/ConsentWindow.h"
 #include "game/services/quarrow/MainThreadExecuter.h"
+#include "game/services/quarrow/PromotionWindow.h"
 #include "game/services/quarrow/QuarrowLog.h"
 
 namespace quarrow {
 
 void QuarrowPromo::Initialize() {
     if (QuarrowPromotion && MainThreadExecuter::Initialized()) return;
-    if (!QuarrowPromotion) {
+    const bool made = !QuarrowPromotion;
+    if (made) {
         Log("Quarrow runtime SDK version : 1.0.0-offline");
         QuarrowPromotion = std::make_unique<QuarrowPromotionDesktop>();
     }
+    // Made on the frame thread before the library can answer anything.
     MainThreadExecuter::Initialize();
-    QuarrowPromotion->Initialize();
+    if (made) QuarrowPromotion->Initialize();
 }
 
 void QuarrowPromo::RequestQuarrowPromo() {
     Initialize();
-    QuarrowPromotion->ShowQuarrowPromo(
-        [] {
-            for (auto& h : std::vector(onPromotionClosed)) h();
-        },
-        [](int code) {
-            if (code == 3 || code == 4) raiseGdpr(code == 3);
-            for (auto& h : std::vector(onPromotionResult)) h(code);
-        });
+    QuarrowPromotion->ShowQuarrowPromo([] { onPromotionClosed.Raise(); },
+                                       [](int code) {
+                                           if (code == OnPromotionResultArgs::__PROMOTION_GDPR_ACCEPTED ||
+                                               code == OnPromotionResultArgs::__PROMOTION_GDRP_REFUSED)
+                                               raiseGdpr(code == OnPromotionResultArgs::__PROMOTION_GDPR_ACCEPTED);
+                                           onPromotionResult.Raise(OnPromotionResultArgs{code});
+                                       });
 }
 
 void QuarrowPromo::ShowGDPR() {
@@ -38,9 +37,7 @@ void QuarrowPromo::ShowGDPR() {
     QuarrowPromotion->ShowGDPR([](bool accepted) { raiseGdpr(accepted); });
 }
 
-void QuarrowPromo::raiseGdpr(bool accepted) {
-    for (auto& h : std::vector(onGDPRResult)) h(accepted);
-}
+void QuarrowPromo::raiseGdpr(bool accepted) { onGDPRResult.Raise(OnGDPRResultArgs{accepted}); }
 
 GDPROptInStatus QuarrowPromo::Status() {
     Initialize();
@@ -54,11 +51,33 @@ bool QuarrowPromo::IsInGDPRCountry() {
     return QuarrowPromotion->IsInGDPRCountry();
 }
 
+void QuarrowPromo::FetchSquare() {
+    Initialize();
+    QuarrowPromotion->FetchSquare([] { onSquareReady.Raise(); });
+}
+
+void QuarrowPromo::ShowSquare(glm::vec2 screenSpaceCoordinates) {
+    Initialize();
+    QuarrowPromotion->ShowSquare(screenSpaceCoordinates);
+}
+
+void QuarrowPromo::ShowSquare(glm::vec3 worldSpaceCoordinates, eng::Camera& camera) {
+    const glm::vec3 p = camera.WorldToScreenPoint(worldSpaceCoordinates);
+    ShowSquare(glm::vec2(p.x, p.y));
+}
+
+void QuarrowPromo::RemoveSquare() {
+    Initialize();
+    QuarrowPromotion->RemoveSquare();
+}
+
 void QuarrowPromo::Reset() {
     QuarrowPromotion.reset();
-    onGDPRResult.clear();
-    onPromotionResult.clear();
-    onPromotionClosed.clear();
+    onGDPRResult.Clear();
+    onPromotionResult.Clear();
+    onPromotionClosed.Clear();
+    onErrorRaised.Clear();
+    onSquareReady.Clear();
 }
 
 // ----- the desktop variant -----
@@ -71,8 +90,12 @@ GDPROptInStatus QuarrowPromotionDesktop::IsGDPROptIn() {
 
 void QuarrowPromotionDesktop::Initialize() {
     Log("Desktop SDK native initialized.");
+    sdk::PromotionLibrary::Initialize();
     sdk::PromotionLibrary::SetErrorCallback([](std::string message) {
-        MainThreadExecuter::RunInUpdate([message] { Log("native error: " + message, LogLevel::ERROR); });
+        MainThreadExecuter::RunInUpdate([message] {
+            Log("native error: " + message, LogLevel::ERROR);
+            QuarrowPromo::onErrorRaised.Raise(OnErrorRaisedArgs{message});
+        });
     });
 }
 
@@ -80,9 +103,40 @@ void QuarrowPromotionDesktop::ShowQuarrowPromo(std::function<void()> closedCallb
                                                std::function<void(int)> promotionResultCallback) {
     Log("Desktop requesting quarrow crosspromo.");
     sdk::PromotionLibrary::ShowPromotion(
-        [promotionResultCallback](int code) { MainThreadExecuter::RunInUpdate([=] { promotionResultCallback(code); }); },
-        [closedCallback] { MainThreadExecuter::RunInUpdate(closedCallback); });
+        [promotionResultCallback](int code) {
+            MainThreadExecuter::RunInUpdate([=] {
+                // A loaded promotion is drawn here, for the library.
+                if (code == OnPromotionResultArgs::PROMOTION_LOADED ||
+                    code == OnPromotionResultArgs::PROMOTION_LOADED_WITH_VIDEO)
+                    PromotionWindow::Open(sdk::PromotionLibrary::FeaturedPromotion());
+                if (promotionResultCallback) promotionResultCallback(code);
+            });
+        },
+        [closedCallback] {
+            MainThreadExecuter::RunInUpdate([=] {
+                if (closedCallback) closedCallback();
+            });
+        });
 }
+
+void QuarrowPromotionDesktop::FetchSquare(std::function<void()> squareReadyCallback) {
+    Log("Desktop fetching square.");
+    sdk::PromotionLibrary::FetchSquare([squareReadyCallback] {
+        MainThreadExecuter::RunInUpdate([=] {
+            if (squareReadyCallback) squareReadyCallback();
+        });
+    });
+}
+
+void QuarrowPromotionDesktop::ShowSquare(glm::vec2 screenSpaceCoordinates) {
+    if (!sdk::PromotionLibrary::SquareReady()) {
+        Log("Desktop square not ready: nothing shown.", LogLevel::WARNING);
+        return;
+    }
+    PromotionSquare::Show(screenSpaceCoordinates, sdk::PromotionLibrary::FeaturedPromotion());
+}
+
+void QuarrowPromotionDesktop::RemoveSquare() { PromotionSquare::Hide(); }
 
 bool QuarrowPromotionDesktop::IsInGDPRCountry() {
     const bool in = sdk::PromotionLibrary::IsQuarrowCountryGdpr();

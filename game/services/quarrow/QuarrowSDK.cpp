@@ -6,9 +6,11 @@
 #include "engine/scene/Scene.h"
 #include "game/services/quarrow/AdvertisementManager.h"
 #include "game/services/quarrow/AnalyticsManager.h"
+#include "game/services/quarrow/CrossPromoManager.h"
 #include "game/services/quarrow/MediationDebugButton.h"
 #include "game/services/quarrow/QuarrowInternal.h"
 #include "game/services/quarrow/QuarrowPromo.h"
+#include "game/services/quarrow/internal/CrossPromoManager.h"
 
 void QuarrowSDK::OnCreate() {
     if (instance && instance != this) {
@@ -20,13 +22,14 @@ void QuarrowSDK::OnCreate() {
     object().SurviveLoads();
     advertisement = object().Add<::AdvertisementManager>();
     analytics = object().Add<::AnalyticsManager>();
+    // Its receiver hears every consent answer from now on.
+    crossPromo = object().Add<::CrossPromoManager>();
     // The stored consent is applied before the advertisement SDK starts: a first launch or an
     // unknown answer counts as not consented.
-    quarrow::QuarrowPromo::Initialize();
-    QuarrowInternal::mediationUserConsent = quarrow::QuarrowPromo::GetGdprValue();
-    quarrow::QuarrowPromo::onGDPRResult.push_back([](bool accepted) { QuarrowInternal::ApplyConsent(accepted); });
+    QuarrowInternal::mediationUserConsent = QuarrowInternal::CrossPromo().GetGdprValue();
     advertisement->Initialize();
     analytics->Initialize();
+    crossPromo->Initialize();
 #if SH_DEV_FEATURES
     if (eng::Template* t = eng::Assets::Find<eng::Template>(MediationDebugButton::TemplateName))
         scene().Instantiate(*t)->SurviveLoads();
@@ -40,4 +43,5 @@ void QuarrowSDK::OnDestroy() {
     instance = nullptr;
     advertisement = nullptr;
     analytics = nullptr;
+    crossPromo = nullptr;
 }

@@ -4,6 +4,7 @@
 
 class AdvertisementManager;
 class AnalyticsManager;
+class CrossPromoManager;
 
 // The entry of the maker's service layer, on the scene object "QuarrowSDK". The first one of the
 // program run keeps its object across scene loads, adds the public managers and initialises them;
@@ -19,9 +20,11 @@ public:
     // The public managers (none before the entry is created, or after it is gone).
     static ::AdvertisementManager* Advertisement() { return advertisement; }
     static ::AnalyticsManager* Analytics() { return analytics; }
+    static ::CrossPromoManager* CrossPromo() { return crossPromo; }
 
 private:
     static inline QuarrowSDK* instance = nullptr;
     static inline ::AdvertisementManager* advertisement = nullptr;
     static inline ::AnalyticsManager* analytics = nullptr;
+    static inline ::CrossPromoManager* crossPromo = nullptr;
 };
