@@ -38,6 +38,7 @@ struct State {
     bool showing = false;
     Shown shown;
     bool debugger = false;
+    eng::Object* bannerView = nullptr;  // the house banner on screen
 };
 State& st() {
     static State s;
@@ -130,10 +131,20 @@ void MediationSdk::ShowBanner(const std::string& unit) {
         return;
     }
     st().banners[unit] = true;
+    if (!st().bannerView || st().bannerView->Destroyed()) {
+        st().bannerView = nullptr;
+        eng::Scene* scene = eng::Scene::Current();
+        if (eng::Template* t = eng::Assets::Find<eng::Template>("sdk/HouseBanner"); scene && t) {
+            st().bannerView = scene->Instantiate(*t);
+            st().bannerView->SurviveLoads();
+        }
+    }
     post([unit] { raise(OnBannerExpanded, unit); });
 }
 void MediationSdk::HideBanner(const std::string& unit) {
     if (st().banners.count(unit)) st().banners[unit] = false;
+    if (st().bannerView && !st().bannerView->Destroyed()) st().bannerView->scene().Destroy(st().bannerView);
+    st().bannerView = nullptr;
 }
 bool MediationSdk::BannerShown(const std::string& unit) {
     auto it = st().banners.find(unit);
@@ -185,6 +196,7 @@ void MediationSdk::Update(double now) {
 
 void MediationSdk::Reset() {
     if (st().showing && st().shown.view && !st().shown.view->Destroyed()) st().shown.view->scene().Destroy(st().shown.view);
+    if (st().bannerView && !st().bannerView->Destroyed()) st().bannerView->scene().Destroy(st().bannerView);
     st() = State{};
     OnSdkInitialized.clear();
     OnInterstitialHidden.clear();

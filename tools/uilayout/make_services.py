@@ -5,6 +5,7 @@
     assets/templates/Quarrow/ConsentWindow.json     the consent window
     assets/templates/sdk/HouseAd.json               the offline mediation SDK's house advertisement
     assets/templates/BannerBackground.json          the bar behind the banner
+    assets/templates/sdk/HouseBanner.json           the offline mediation SDK's house banner
     assets/templates/Quarrow/MediationDebugButton.json  the hidden debugger switch (development builds)
     assets/templates/Quarrow/CrossPromotion.json    the maker's promotion screen of its other games
     assets/templates/Quarrow/CrossPromoSquare.json  the small promotion tile (the square)
@@ -110,7 +111,7 @@ def house_ad():
                    label("Title", rect((0.5, 0.36), size=(900, 140)), "砸屋大乱斗 2", 96, WHITE, ink_width=8),
                    label("Sub", rect((0.5, 0.29), size=(900, 80)), "全新房间 · 更多武器 · 免费下载", 48, WHITE,
                          ink_width=4),
-                   pill_button("Install", rect((0.5, 0.18), size=(560, 130)), "立即下载", GREEN, GREEN_DARK, 60)])
+                   pill_button("Install", rect((0.5, 0.18), size=(560, 130)), "立即下载", ORANGE, ORANGE_DARK, 60)])
     top = node("Top", rect((0, 1), (1, 1), (0.5, 1), (0, -30), (0, 140)), [],
                [node("Tag", rect((0, 0.5), pivot=(0, 0.5), pos=(40, 0), size=(150, 70)), [rounded("#0B1020A0", 35)],
                      [label("Label", stretch(), "广告", 40, WHITE, ink=None, drop=False)]),
@@ -137,6 +138,25 @@ def banner_background():
                  [node("Edge", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 4)), [solid("#FFFFFF40")]),
                   label("Label", stretch(), "广告", 36, "#FFFFFF59", ink=None, drop=False)])
     return {"root": canvas_root("BannerBackground", 150, [panel])}
+
+
+def house_banner():
+    """The offline network's banner, on the bar at the bottom: a strip with the advertised game's
+    icon, its name and line, and an install pill (the bar behind it catches the touches)."""
+    strip = node("Strip", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 16), size=(1020, 148), full=True),
+                 [rounded("#FFFFFF", 26)],
+                 [node("IconBack", rect((0, 0.5), pivot=(0, 0.5), pos=(14, 0), size=(120, 120)),
+                       [rounded("#2E6FD8", 26)], [node("Icon", rect(size=(92, 92)), [icon("chest")])]),
+                  label("Title", rect((0, 0.5), pivot=(0, 0.5), pos=(152, 24), size=(560, 60)), "砸屋大乱斗 2", 46, INK,
+                        ink=None, drop=False, align="MiddleLeft"),
+                  label("Sub", rect((0, 0.5), pivot=(0, 0.5), pos=(152, -30), size=(560, 46)), "全新房间 · 更多武器 · 免费下载",
+                        32, "#6B778C", ink=None, drop=False, align="MiddleLeft"),
+                  node("Install", rect((1, 0.5), pivot=(1, 0.5), pos=(-18, 0), size=(210, 96)),
+                       [rounded(GREEN, 48), shadow(GREEN_DARK, (0, -6))],
+                       [label("Label", stretch(), "安装", 42, WHITE, ink=None, drop=False)]),
+                  node("Tag", rect((0, 1), pivot=(0, 1), pos=(0, 0), size=(64, 34)), [rounded("#FFC83D", 12)],
+                       [label("Label", stretch(), "广告", 22, INK, ink=None, drop=False)])])
+    return {"root": canvas_root("HouseBanner", 151, [strip])}
 
 
 def mediation_debug_button():
@@ -274,6 +294,7 @@ def main():
     write(consent_window(), os.path.join(TEMPLATES, "Quarrow", "ConsentWindow.json"))
     write(house_ad(), os.path.join(TEMPLATES, "sdk", "HouseAd.json"))
     write(banner_background(), os.path.join(TEMPLATES, "BannerBackground.json"))
+    write(house_banner(), os.path.join(TEMPLATES, "sdk", "HouseBanner.json"))
     write(mediation_debug_button(), os.path.join(TEMPLATES, "Quarrow", "MediationDebugButton.json"))
     write(cross_promotion(), os.path.join(TEMPLATES, "Quarrow", "CrossPromotion.json"))
     write(cross_promo_square(), os.path.join(TEMPLATES, "Quarrow", "CrossPromoSquare.json"))

@@ -6,57 +6,35 @@
 
 namespace quarrow {
 
-void EventAnalyticsManager::Initialize() {
-    if (initialized) return;
+void EventAnalyticsManager::start() {
     sdk::GameAnalytics::Initialize(QuarrowInternal::Settings().GetConfigurationForCurrentPlatform().GameAnalyticsGameKey);
-    initialized = true;
 }
 
-// Ad reports wait for consent like every other event: before it, nothing leaves the layer.
-void EventAnalyticsManager::InterstitialShowed() {
-    if (initialized) sdk::GameAnalytics::AdEvent("Show", "Interstitial", "default", "default");
-}
-void EventAnalyticsManager::RewardVideoValidated() {
-    if (initialized) sdk::GameAnalytics::AdEvent("Show", "RewardedVideo", "default", "default");
-}
-void EventAnalyticsManager::BannerLoaded() {
-    if (initialized) sdk::GameAnalytics::AdEvent("Show", "Banner", "default", "default");
-}
+void EventAnalyticsManager::stop() { sdk::GameAnalytics::Stop(); }
 
-void EventAnalyticsManager::ApplicationInstalled() {
-    if (!initialized) return;
-    if (eng::Preferences::GetInt("FirstLaunch", 1) == 1) {
-        sdk::GameAnalytics::DesignEvent("FirstAppLaunch");
-        eng::Preferences::SetInt("FirstLaunch", 0);
+void EventAnalyticsManager::send(const AnalyticsReport& r) {
+    using K = AnalyticsReport::Kind;
+    switch (r.kind) {
+        case K::InterstitialShowed: sdk::GameAnalytics::AdEvent("Show", "Interstitial", "default", "default"); break;
+        case K::RewardVideoValidated: sdk::GameAnalytics::AdEvent("Show", "RewardedVideo", "default", "default"); break;
+        case K::BannerLoaded: sdk::GameAnalytics::AdEvent("Show", "Banner", "default", "default"); break;
+        case K::ApplicationInstalled:
+            if (eng::Preferences::GetInt("FirstLaunch", 1) == 1) {
+                sdk::GameAnalytics::DesignEvent("FirstAppLaunch");
+                eng::Preferences::SetInt("FirstLaunch", 0);
+            }
+            break;
+        case K::ApplicationSession: {
+            const int n = eng::Preferences::GetInt("SessionCount", 0) + 1;
+            sdk::GameAnalytics::DesignEvent("AppLaunch", float(n));
+            eng::Preferences::SetInt("SessionCount", n);
+            break;
+        }
+        case K::LevelStarted: sdk::GameAnalytics::ProgressionEvent("Start", r.name); break;
+        case K::LevelPassed: sdk::GameAnalytics::ProgressionEvent("Complete", r.name, r.score); break;
+        case K::LevelFailed: sdk::GameAnalytics::ProgressionEvent("Fail", r.name, r.score); break;
+        case K::CustomEvent: sdk::GameAnalytics::DesignEvent(r.name, r.value); break;
     }
-}
-
-void EventAnalyticsManager::ApplicationSession() {
-    if (!initialized) return;
-    const int n = eng::Preferences::GetInt("SessionCount", 0) + 1;
-    sdk::GameAnalytics::DesignEvent("AppLaunch", float(n));
-    eng::Preferences::SetInt("SessionCount", n);
-}
-
-void EventAnalyticsManager::LevelStarted(const std::string& levelName) {
-    if (initialized) sdk::GameAnalytics::ProgressionEvent("Start", levelName);
-}
-void EventAnalyticsManager::LevelPassed(const std::string& levelName, int score) {
-    if (initialized) sdk::GameAnalytics::ProgressionEvent("Complete", levelName, score);
-}
-void EventAnalyticsManager::LevelFailed(const std::string& levelName, int score) {
-    if (initialized) sdk::GameAnalytics::ProgressionEvent("Fail", levelName, score);
-}
-void EventAnalyticsManager::CustomEvent(const std::string& eventName) {
-    if (initialized) sdk::GameAnalytics::DesignEvent(eventName);
-}
-void EventAnalyticsManager::CustomEvent(const std::string& eventName, float eventValue) {
-    if (initialized) sdk::GameAnalytics::DesignEvent(eventName, eventValue);
-}
-
-void EventAnalyticsManager::Stop() {
-    initialized = false;
-    sdk::GameAnalytics::Stop();
 }
 
 }  // namespace quarrow

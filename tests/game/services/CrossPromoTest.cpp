@@ -38,8 +38,13 @@ protected:
     // Ends the program run: the layer and everything it showed go, the library forgets its state
     // (its storage in the data folder stays).
     void TearDownServices() {
-        for (const char* n : {PromotionWindow::RootName, PromotionSquare::RootName, "QuarrowModules", "ConsentWindow",
-                              "QuarrowSDK"})
+        // What is still on screen closes first, and the library's last answers are delivered while
+        // their receivers exist (nothing of this run reaches the next one).
+        for (const char* n : {PromotionWindow::RootName, PromotionSquare::RootName})
+            while (eng::Object* o = scene.FindObject(n)) scene.Destroy(o);
+        scene.RunDeferred();
+        settle(1);
+        for (const char* n : {"QuarrowModules", "ConsentWindow", "QuarrowSDK"})
             while (eng::Object* o = scene.FindObject(n)) scene.Destroy(o);
         scene.RunDeferred();
         PromotionLibrary::Shutdown();

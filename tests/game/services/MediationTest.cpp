@@ -11,6 +11,7 @@
 #include "game/core/GameLogic.h"
 #include "game/debug/AutoPlayAds.h"
 #include "game/services/Ads.h"
+#include "game/services/quarrow/AdvertisementManager.h"
 #include "game/services/quarrow/QuarrowInternal.h"
 #include "tests/game/services/AdsFixture.h"
 
@@ -109,5 +110,31 @@ TEST_F(MediationTest, AnInterstitialCanCloseOnlyAfterItsCountdownAndTheBotWaitsF
     EXPECT_FALSE(h.Running());
     EXPECT_GE(frames, int((MediationSdk::interstitialSeconds - 1.0f) * 60));
     EXPECT_EQ(trace.Named("ad").back()["result"], "shown");
+}
+}  // namespace
+
+namespace {
+// The banner: asked for before the SDK has started, it shows once it has, as the SDK's house
+// banner on the bar; hiding takes it away (the bar is the layer's, not the SDK's).
+TEST_F(MediationTest, TheBannerShowsTheHouseBannerOnceTheSdkHasStarted) {
+    Run(1);  // the level's own banner request (level number 7) goes first; this one replaces it
+    int shown = 0;
+    advertisement->ShowBanner([&] { ++shown; });
+    ASSERT_FALSE(MediationSdk::IsInitialized());
+    EXPECT_EQ(scene.FindObject("HouseBanner"), nullptr) << "nothing before the SDK has started";
+    EXPECT_TRUE(advertisement->BannerDisplayed()) << "the bar behind it shows at once";
+    Run(int(0.6f * 60));
+    ASSERT_TRUE(MediationSdk::IsInitialized());
+    eng::Object* banner = scene.FindObject("HouseBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->SurvivesLoads());
+    EXPECT_EQ(shown, 1);
+    advertisement->ShowBanner(nullptr);
+    Run(2);
+    EXPECT_EQ(scene.FindObject("HouseBanner"), banner) << "a second request keeps the one banner";
+    EXPECT_FALSE(banner->Destroyed());
+    MediationSdk::HideBanner(QuarrowInternal::Settings().GetConfigurationForCurrentPlatform().BannerId);
+    Run(1);
+    EXPECT_EQ(scene.FindObject("HouseBanner"), nullptr);
 }
 }  // namespace
