@@ -1,6 +1,7 @@
 #include "engine/sdk/MediationSdk.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/assets/Asset.h"
@@ -157,7 +158,49 @@ void MediationSdk::ShowMediationDebugger() {
                    " units, initialised " + (st().initialized ? "yes" : "no") + ", consent " +
                    (st().consent ? "yes" : "no"));
     eng::Trace::Event("screen", {{"name", "mediation_debugger"}, {"state", "open"}});
+    eng::Scene* scene = eng::Scene::Current();
+    eng::Template* t = eng::Assets::Find<eng::Template>("sdk/MediationDebugger");
+    if (scene && t && !scene->FindObject("MediationDebugger")) scene->Instantiate(*t)->SurviveLoads();
 }
+
+namespace {
+std::string unitLine(const char* kind, const std::string& name, const Unit& u) {
+    std::string line = kind;
+    line += "  ";
+    line += name;
+    line += "：";
+    switch (u.state) {
+        case UnitState::Idle: line += "空闲"; break;
+        case UnitState::Loading: line += "加载中"; break;
+        case UnitState::Ready: line += "已就绪"; break;
+        case UnitState::Failed:
+            line += "加载失败，";
+            line += std::to_string(int(std::ceil(std::max(0.0, u.due - st().now))));
+            line += " 秒后重试";
+            break;
+    }
+    return line;
+}
+}  // namespace
+
+std::string MediationSdk::DebuggerText() {
+    const State& s = st();
+    std::string text = "SDK：";
+    text += s.initialized ? "已初始化" : s.initStarted ? "初始化中" : "未启动";
+    text += "\n用户同意：";
+    text += s.consent ? "是" : "否";
+    text += "\n广告网络：自家广告（离线）";
+    for (const auto& [name, u] : s.interstitials) (text += "\n") += unitLine("插页", name, u);
+    for (const auto& [name, u] : s.rewardeds) (text += "\n") += unitLine("激励视频", name, u);
+    for (const auto& [name, shown] : s.banners) {
+        text += "\n横幅  ";
+        text += name;
+        text += shown ? "：显示中" : "：已隐藏";
+    }
+    if (s.showing) text += s.shown.rewarded ? "\n正在播放：激励视频" : "\n正在播放：插页";
+    return text;
+}
+
 bool MediationSdk::DebuggerShown() { return st().debugger; }
 
 bool MediationSdk::Showing() { return st().showing; }

@@ -36,9 +36,13 @@ public:
     static void ShowBanner(const std::string& unit);
     static void HideBanner(const std::string& unit);
     static bool BannerShown(const std::string& unit);
-    // Opens the SDK's debugger panel (a list of its units and their states).
+    // Opens the SDK's debugger panel (template "sdk/MediationDebugger": its state, its units and
+    // theirs, refreshed every frame, and a close control).
     static void ShowMediationDebugger();
+    // True once the debugger has been opened (since the last Reset).
     static bool DebuggerShown();
+    // What the debugger panel shows, one line a row.
+    static std::string DebuggerText();
 
     // ----- events (subscribers live for the program run) -----
     static inline std::vector<std::function<void()>> OnSdkInitialized;

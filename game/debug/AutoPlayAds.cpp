@@ -21,6 +21,7 @@ constexpr Panel kPanels[] = {
     {"DebugInterstitial", "Panel/HideButton"},
     {"HouseAd", "Top/Close", "Top/Countdown/Seconds"},
     {"CrossPromotion", "Panel/Close"},
+    {"MediationDebugger", "Panel/Close"},  // development builds: opened by hand, closed again
 };
 }  // namespace
 

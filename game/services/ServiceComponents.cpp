@@ -2,6 +2,7 @@
 
 #include "engine/scene/DataAsset.h"
 #include "engine/sdk/HouseAdView.h"
+#include "engine/sdk/MediationDebuggerView.h"
 #include "game/services/Ads.h"
 #include "game/services/QuarrowModules.h"
 #include "game/services/quarrow/AdvertisementManager.h"
@@ -33,6 +34,7 @@ void RegisterServiceComponents() {
 #if SH_DEV_FEATURES
     eng::Types::Register<DebugInterstitial>();
     eng::Types::Register<MediationDebugButton>();
+    eng::Types::Register<sdk::MediationDebuggerView>();
 #endif
     eng::DataAsset<quarrow::GameInfos>::RegisterLoader();
     eng::DataAsset<quarrow::QuarrowCustomConstants>::RegisterLoader();

@@ -31,6 +31,9 @@ def seed_save(data):
                            text=True, timeout=120)
     if first.returncode != 0:
         sys.exit("could not make a first save: " + first.stderr[-1000:])
+    # The seeding run is not one of the player's: the run under test is still the device's first
+    # launch to the promotion library (no promotion screen over the lobby).
+    (data / "promotion.json").unlink(missing_ok=True)
     save = data / "SaveData.dat"
     d = json.loads(sh(SAVETOOL, "dump", str(save)).stdout)
     d["coins"] = COINS

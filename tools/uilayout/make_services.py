@@ -6,6 +6,7 @@
     assets/templates/sdk/HouseAd.json               the offline mediation SDK's house advertisement
     assets/templates/BannerBackground.json          the bar behind the banner
     assets/templates/sdk/HouseBanner.json           the offline mediation SDK's house banner
+    assets/templates/sdk/MediationDebugger.json     the offline mediation SDK's debugger (development builds)
     assets/templates/Quarrow/MediationDebugButton.json  the hidden debugger switch (development builds)
     assets/templates/Quarrow/CrossPromotion.json    the maker's promotion screen of its other games
     assets/templates/Quarrow/CrossPromoSquare.json  the small promotion tile (the square)
@@ -159,6 +160,22 @@ def house_banner():
     return {"root": canvas_root("HouseBanner", 151, [strip])}
 
 
+def mediation_debugger():
+    """The offline SDK's debugger: a dark sheet with its state and its ad units, one a line, and a close disc."""
+    body = {"type": "Text", "text": "", "fontSize": 40, "color": "#E6ECF5", "alignment": "UpperLeft", "wrap": True}
+    card = node("Panel", rect(size=(980, 1200)), [rounded("#151C2CF2", 40, hit=True), outline("#4A9BFF", 4)],
+                [label("Title", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -36), size=(860, 80)), "广告聚合调试器", 56, WHITE,
+                       ink=None, drop=False),
+                 node("Rule", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -130), size=(900, 4)), [solid("#4A9BFF80")]),
+                 node("Body", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -160), size=(880, 980)), [body]),
+                 node("Close", rect((1, 1), pivot=(0.5, 0.5), pos=(-24, -24), size=(100, 100)),
+                      [rounded(WHITE, 999, hit=True), outline(INK, 5), button_comp()],
+                      [node("Icon", rect(size=(56, 56)), [icon("close")])])])
+    view = {"type": "MediationDebuggerView", "body": ref("Panel/Body"), "closeButton": ref("Panel/Close")}
+    shade = node("Shade", stretch(full=True), [solid("#0B1020B3", hit=True)])
+    return {"root": canvas_root("MediationDebugger", 320, [shade, card], [view])}
+
+
 def mediation_debug_button():
     """An invisible square in the bottom-left corner: ten quick taps open the mediation debugger."""
     spot = node("Hotspot", rect((0, 0), pivot=(0, 0), pos=(0, 0), size=(150, 150), full=True),
@@ -296,6 +313,7 @@ def main():
     write(banner_background(), os.path.join(TEMPLATES, "BannerBackground.json"))
     write(house_banner(), os.path.join(TEMPLATES, "sdk", "HouseBanner.json"))
     write(mediation_debug_button(), os.path.join(TEMPLATES, "Quarrow", "MediationDebugButton.json"))
+    write(mediation_debugger(), os.path.join(TEMPLATES, "sdk", "MediationDebugger.json"))
     write(cross_promotion(), os.path.join(TEMPLATES, "Quarrow", "CrossPromotion.json"))
     write(cross_promo_square(), os.path.join(TEMPLATES, "Quarrow", "CrossPromoSquare.json"))
 

@@ -5,11 +5,13 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/MediationSdk.h"
+#include "engine/ui/Text.h"
 #include "game/services/quarrow/QuarrowInternal.h"
 #include "tests/game/services/AdsFixture.h"
 
 #if SH_DEV_FEATURES
 namespace {
+using quarrow::GameConfiguration;
 using sdk::MediationSdk;
 
 class MediationDebugButtonTest : public AdsFixture {
@@ -60,6 +62,29 @@ TEST_F(MediationDebugButtonTest, TenQuickTapsOpenTheDebugger) {
         tap(c.taps, c.gap);
         EXPECT_EQ(MediationSdk::DebuggerShown(), c.opens);
     }
+}
+// The debugger itself: a panel with the SDK's state and every unit's, kept current, closed by its
+// control.
+TEST_F(MediationDebugButtonTest, TheDebuggerPanelShowsTheUnitsAndCloses) {
+    Run(90);  // the units have loaded
+    tap(10, 0.0f);
+    eng::Object* panel = scene.FindObject("MediationDebugger");
+    ASSERT_NE(panel, nullptr);
+    eng::Object* body = panel->Find("Panel/Body");
+    ASSERT_NE(body, nullptr);
+    const std::string& text = body->Get<eng::Text>()->text;
+    const GameConfiguration& ids = QuarrowInternal::Settings().GetConfigurationForCurrentPlatform();
+    EXPECT_NE(text.find("SDK：已初始化"), std::string::npos) << text;
+    EXPECT_NE(text.find(ids.InterstitialId + "：已就绪"), std::string::npos) << text;
+    EXPECT_NE(text.find(ids.RewardedVideoId + "：已就绪"), std::string::npos) << text;
+    // It follows the SDK: a shown interstitial uses its unit up.
+    MediationSdk::ShowInterstitial(ids.InterstitialId);
+    Run(2);
+    EXPECT_NE(panel->Find("Panel/Body")->Get<eng::Text>()->text.find(ids.InterstitialId + "：空闲"), std::string::npos);
+    MediationSdk::CloseShown(true);
+    Run(2);
+    Tap(panel->Find("Panel/Close"));
+    EXPECT_EQ(scene.FindObject("MediationDebugger"), nullptr);
 }
 }  // namespace
 #endif
