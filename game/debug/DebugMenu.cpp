@@ -254,16 +254,7 @@ void DebugMenu::ReassignMaterials(int index) {
         eng::Trace::Event("debug_menu", {{"action", "textures"}, {"set", index}, {"applied", false}});
         return;
     }
-    const TextureSet& t = (*sets)[size_t(index)];
-    auto set = [](eng::Material* mat, const char* property, eng::Texture* tex) {
-        if (mat) mat->SetTexture(property, tex);
-    };
-    set(m->furnitureMaterial, "_BaseMap", t.furniturePalette);
-    set(m->furnitureGlowMaterial, "_BaseMap", t.furniturePalette);
-    set(m->roomMaterial, "_FrontMap", t.wallTexture);
-    set(m->roomMaterial, "_SideMap", t.wallTexture);
-    set(m->roomMaterial, "_TopMap", t.floorTexture);
-    set(m->ceilingMaterial, "_TopMap", t.ceilingTexture);
+    DressMaterials(*m, (*sets)[size_t(index)], false);
     std::vector<Breakable*> breakables;
     scene().FindAll(breakables, true);
     for (Breakable* b : breakables) b->SetMaterials();
