@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/assets/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/files/DataFolder.h"
@@ -22,17 +23,22 @@
 #include "game/ui/InGameUI.h"
 
 namespace {
-// The showcase rooms by the name the file stores, the main room each stands in (-1: none).
+// The showcase rooms by the name the file stores, the main room each stands in (-1: none), and
+// the generated template a slot left empty in the scene takes.
 struct Showcase {
     const char* name;
     int mainRoom;
     eng::Template* DebugMenu::*room;
+    const char* asset;
 };
 constexpr Showcase kShowcases[] = {
-    {"Ragdolls", 2, &DebugMenu::ragdollRoom},  {"Office", 2, &DebugMenu::office},
-    {"School", -1, &DebugMenu::school},        {"Simpsons", -1, &DebugMenu::simpsonsRoom},
-    {"Chandelier", 2, &DebugMenu::chandelierRoom}, {"Thief", 2, &DebugMenu::thiefRoom},
-    {"Sleeping", 0, &DebugMenu::sleepingRoom},
+    {"Ragdolls", 2, &DebugMenu::ragdollRoom, "rooms/showcase/ragdolls"},
+    {"Office", 2, &DebugMenu::office, "rooms/showcase/office"},
+    {"School", -1, &DebugMenu::school, "rooms/showcase/school"},
+    {"Simpsons", -1, &DebugMenu::simpsonsRoom, "rooms/showcase/family_room"},
+    {"Chandelier", 2, &DebugMenu::chandelierRoom, "rooms/showcase/chandeliers"},
+    {"Thief", 2, &DebugMenu::thiefRoom, "rooms/showcase/thief"},
+    {"Sleeping", 0, &DebugMenu::sleepingRoom, "rooms/showcase/sleepers"},
 };
 float mix(float a, float b, float v) { return a + (b - a) * v; }
 void separator(const char* title) {
@@ -91,6 +97,12 @@ void DebugMenu::resolve() {
     if (::Materials* m = S::Materials()) {
         if (!triplanar) triplanar = m->roomMaterial;
         if (!ceiling) ceiling = m->ceilingMaterial;
+    }
+    // Read only when built; an assets folder without them leaves the slot empty.
+    for (const Showcase& s : kShowcases) {
+        eng::Template*& slot = this->*(s.room);
+        if (slot || !eng::Assets::Exists(std::string("templates/") + s.asset + ".json")) continue;
+        slot = eng::Template::Deferred(s.asset);
     }
 }
 
@@ -270,11 +282,13 @@ void DebugMenu::LoadScene() {
 
 void DebugMenu::BuildPanel() {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
-    const float w = std::min(vp->Size.x * 0.9f, 900.0f);
-    // Centred over the canvas's menu panel, and at least as tall, so the panel frames it.
-    ImGui::SetNextWindowPos(ImVec2(vp->Size.x * 0.5f, vp->Size.y * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSizeConstraints(ImVec2(w, vp->Size.y * 0.5f), ImVec2(w, vp->Size.y * 0.9f));
-    ImGui::SetNextWindowBgAlpha(1.0f);
+    // Over the canvas's menu panel along the bottom of the screen (980 x 820 reference pixels of a
+    // 1080 x 1920 canvas, 40 above the bottom), at least as tall, so the room stays in view above.
+    const float w = std::min(vp->Size.x * 0.91f, 980.0f / 1080.0f * vp->Size.x);
+    const float bottom = vp->Size.y * (1.0f - 40.0f / 1920.0f);
+    ImGui::SetNextWindowPos(ImVec2(vp->Size.x * 0.5f, bottom), ImGuiCond_Always, ImVec2(0.5f, 1.0f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(w, vp->Size.y * 900.0f / 1920.0f), ImVec2(w, vp->Size.y * 0.6f));
+    ImGui::SetNextWindowBgAlpha(0.92f);
     ImGui::Begin("Developer menu", nullptr,
                  ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize);
     ImGui::SetWindowFontScale(std::max(1.0f, vp->Size.y / 640.0f));
