@@ -30,15 +30,16 @@ struct Showcase {
     int mainRoom;
     eng::Template* DebugMenu::*room;
     const char* asset;
+    const char* label;  // on the menu's button
 };
 constexpr Showcase kShowcases[] = {
-    {"Ragdolls", 2, &DebugMenu::ragdollRoom, "rooms/showcase/ragdolls"},
-    {"Office", 2, &DebugMenu::office, "rooms/showcase/office"},
-    {"School", -1, &DebugMenu::school, "rooms/showcase/school"},
-    {"Simpsons", -1, &DebugMenu::simpsonsRoom, "rooms/showcase/family_room"},
-    {"Chandelier", 2, &DebugMenu::chandelierRoom, "rooms/showcase/chandeliers"},
-    {"Thief", 2, &DebugMenu::thiefRoom, "rooms/showcase/thief"},
-    {"Sleeping", 0, &DebugMenu::sleepingRoom, "rooms/showcase/sleepers"},
+    {"Ragdolls", 2, &DebugMenu::ragdollRoom, "rooms/showcase/ragdolls", "Ragdolls"},
+    {"Office", 2, &DebugMenu::office, "rooms/showcase/office", "Office"},
+    {"School", -1, &DebugMenu::school, "rooms/showcase/school", "School"},
+    {"Simpsons", -1, &DebugMenu::simpsonsRoom, "rooms/showcase/family_room", "Family room"},
+    {"Chandelier", 2, &DebugMenu::chandelierRoom, "rooms/showcase/chandeliers", "Chandelier"},
+    {"Thief", 2, &DebugMenu::thiefRoom, "rooms/showcase/thief", "Thief"},
+    {"Sleeping", 0, &DebugMenu::sleepingRoom, "rooms/showcase/sleepers", "Sleeping"},
 };
 float mix(float a, float b, float v) { return a + (b - a) * v; }
 void separator(const char* title) {
@@ -282,20 +283,25 @@ void DebugMenu::LoadScene() {
 
 void DebugMenu::BuildPanel() {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
-    // Over the canvas's menu panel along the bottom of the screen (980 x 820 reference pixels of a
-    // 1080 x 1920 canvas, 40 above the bottom), at least as tall, so the room stays in view above.
-    const float w = std::min(vp->Size.x * 0.91f, 980.0f / 1080.0f * vp->Size.x);
+    // Over the canvas's menu panel along the bottom of the screen (980 x 760 reference pixels of a
+    // 1080 x 1920 canvas, 40 above the bottom), a little wider and taller so that it covers it, and
+    // the room stays in view above.
+    const float w = vp->Size.x * 0.93f;
     const float bottom = vp->Size.y * (1.0f - 40.0f / 1920.0f);
     ImGui::SetNextWindowPos(ImVec2(vp->Size.x * 0.5f, bottom), ImGuiCond_Always, ImVec2(0.5f, 1.0f));
     ImGui::SetNextWindowSizeConstraints(ImVec2(w, vp->Size.y * 900.0f / 1920.0f), ImVec2(w, vp->Size.y * 0.6f));
-    ImGui::SetNextWindowBgAlpha(0.92f);
+    ImGui::SetNextWindowBgAlpha(1.0f);
     ImGui::Begin("Developer menu", nullptr,
                  ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize);
     ImGui::SetWindowFontScale(std::max(1.0f, vp->Size.y / 640.0f));
 
     const DebugChoices c = choices();
-    ImGui::Text("Room: %s, layout %d  |  showcase: %s", eng::EnumName(saveData.roomType), int(saveData.roomIndex),
-                saveData.customRoomName.value_or("None").c_str());
+    ImGui::Text("Room: %s, layout %d", eng::EnumName(saveData.roomType), int(saveData.roomIndex));
+    const std::string stored = saveData.customRoomName.value_or("None");
+    const char* shown = stored.c_str();
+    for (const Showcase& s : kShowcases)
+        if (stored == s.name) shown = s.label;
+    ImGui::Text("Showcase: %s", shown);
     separator("Layout room (reloads)");
     if (ImGui::Button("Bedroom")) ManualLoad("bedroom");
     ImGui::SameLine();
@@ -314,7 +320,7 @@ void DebugMenu::BuildPanel() {
     int n = 0;
     for (const Showcase& s : kShowcases) {
         if (n++ % 4) ImGui::SameLine();
-        if (ImGui::Button(s.name)) SpawnCustomRoom(s.name);
+        if (ImGui::Button(s.label)) SpawnCustomRoom(s.name);
     }
 
     separator("Texture set");

@@ -223,7 +223,7 @@ def chandeliers(L):
         L.on(t, "top", "objects/plate", f"Plate{i}", fx, fz)
     for i in (0, 1, 4):
         people.sit(L, f"TableChair{i}", f"Guest{i}")
-    for i, (x, z) in enumerate(((-1.6, -0.4), (1.6, -0.4), (-1.6, 2.9), (1.6, 2.9))):
+    for i, (x, z) in enumerate(((-1.2, 0.5), (1.2, 0.5), (-1.2, 2.8), (1.2, 2.8))):
         _hang(L, CHANDELIER, f"Chandelier{i}", x, z)
     bar = L.against("furniture/bar_cabinet", "Sideboard", "left", 3.0)
     L.on(bar, "top", "objects/vase_flowers", "Flowers", 0.2, 0.5)
@@ -277,7 +277,7 @@ def sleepers(L):
     L.put("furniture/toy_chest", "ToyChest", 1.0, -0.6, 200)
     wd = L.against("furniture/wardrobe", "Wardrobe", "left", -0.9)
     L.on(wd, "top", "objects/book_stack", "WardrobeBooks", 0.5, 0.5)
-    people.stand_near(L, "Sleepwalker", 0.4, 0.2, "LookingAround")
+    people.stand_near(L, "Sleepwalker", 1.9, 0.8, "LookingAround", yaw=200.0)
     L.put("objects/plant_big", "Plant", -2.55, 1.6)
 
 
