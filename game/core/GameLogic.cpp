@@ -111,17 +111,7 @@ void GameLogic::AssignTextures() {
     const auto* sets = S::TextureSets();
     ::Materials* m = S::Materials();
     if (!sets || !m || textureSetIndex < 0 || textureSetIndex >= int(sets->size())) return;
-    const TextureSet& t = (*sets)[size_t(textureSetIndex)];
-    auto set = [](eng::Material* mat, const char* property, eng::Texture* tex) {
-        if (mat) mat->SetTexture(property, tex);
-    };
-    set(m->furnitureMaterial, "_BaseMap", t.furniturePalette);
-    set(m->furnitureGlowMaterial, "_BaseMap", t.furniturePalette);
-    set(m->roomMaterial, "_FrontMap", t.wallTexture);
-    set(m->roomMaterial, "_SideMap", t.wallTexture);
-    set(m->roomMaterial, "_TopMap", t.floorTexture);
-    set(m->ceilingMaterial, "_TopMap", t.ceilingTexture);
-    set(m->normalRoomMaterial, "_BaseMap", t.roomPalette);
+    DressMaterials(*m, (*sets)[size_t(textureSetIndex)], true);
 }
 
 void GameLogic::LoadNewLevel() { Start(loadNewLevel()); }

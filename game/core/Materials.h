@@ -32,3 +32,8 @@ struct TextureSet {
     eng::Texture* roomPalette = nullptr;
     static void Reflect(eng::Fields<TextureSet>& f);
 };
+
+// Dresses the shared materials with a texture set: the furniture palette on both furniture
+// materials, walls and floor on the room shell, the ceiling texture; the normal room's palette only
+// when `withRoomPalette` (the level start does, the developer menu's texture choice does not).
+void DressMaterials(Materials& m, const TextureSet& t, bool withRoomPalette);

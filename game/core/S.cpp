@@ -37,6 +37,19 @@ void TextureSet::Reflect(eng::Fields<TextureSet>& f) {
         .Field("roomPalette", &TextureSet::roomPalette);
 }
 
+void DressMaterials(Materials& m, const TextureSet& t, bool withRoomPalette) {
+    auto set = [](eng::Material* mat, const char* property, eng::Texture* tex) {
+        if (mat) mat->SetTexture(property, tex);
+    };
+    set(m.furnitureMaterial, "_BaseMap", t.furniturePalette);
+    set(m.furnitureGlowMaterial, "_BaseMap", t.furniturePalette);
+    set(m.roomMaterial, "_FrontMap", t.wallTexture);
+    set(m.roomMaterial, "_SideMap", t.wallTexture);
+    set(m.roomMaterial, "_TopMap", t.floorTexture);
+    set(m.ceilingMaterial, "_TopMap", t.ceilingTexture);
+    if (withRoomPalette) set(m.normalRoomMaterial, "_BaseMap", t.roomPalette);
+}
+
 void S::Reflect(eng::Fields<S>& f) {
     f.Field("roomLight", &S::roomLight)
         .Field("shardParent", &S::shardParent)

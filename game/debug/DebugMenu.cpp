@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/assets/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/files/DataFolder.h"
@@ -22,17 +23,23 @@
 #include "game/ui/InGameUI.h"
 
 namespace {
-// The showcase rooms by the name the file stores, the main room each stands in (-1: none).
+// The showcase rooms by the name the file stores, the main room each stands in (-1: none), and
+// the generated template a slot left empty in the scene takes.
 struct Showcase {
     const char* name;
     int mainRoom;
     eng::Template* DebugMenu::*room;
+    const char* asset;
+    const char* label;  // on the menu's button
 };
 constexpr Showcase kShowcases[] = {
-    {"Ragdolls", 2, &DebugMenu::ragdollRoom},  {"Office", 2, &DebugMenu::office},
-    {"School", -1, &DebugMenu::school},        {"Simpsons", -1, &DebugMenu::simpsonsRoom},
-    {"Chandelier", 2, &DebugMenu::chandelierRoom}, {"Thief", 2, &DebugMenu::thiefRoom},
-    {"Sleeping", 0, &DebugMenu::sleepingRoom},
+    {"Ragdolls", 2, &DebugMenu::ragdollRoom, "rooms/showcase/ragdolls", "Ragdolls"},
+    {"Office", 2, &DebugMenu::office, "rooms/showcase/office", "Office"},
+    {"School", -1, &DebugMenu::school, "rooms/showcase/school", "School"},
+    {"Simpsons", -1, &DebugMenu::simpsonsRoom, "rooms/showcase/family_room", "Family room"},
+    {"Chandelier", 2, &DebugMenu::chandelierRoom, "rooms/showcase/chandeliers", "Chandelier"},
+    {"Thief", 2, &DebugMenu::thiefRoom, "rooms/showcase/thief", "Thief"},
+    {"Sleeping", 0, &DebugMenu::sleepingRoom, "rooms/showcase/sleepers", "Sleeping"},
 };
 float mix(float a, float b, float v) { return a + (b - a) * v; }
 void separator(const char* title) {
@@ -91,6 +98,12 @@ void DebugMenu::resolve() {
     if (::Materials* m = S::Materials()) {
         if (!triplanar) triplanar = m->roomMaterial;
         if (!ceiling) ceiling = m->ceilingMaterial;
+    }
+    // Read only when built; an assets folder without them leaves the slot empty.
+    for (const Showcase& s : kShowcases) {
+        eng::Template*& slot = this->*(s.room);
+        if (slot || !eng::Assets::Exists(std::string("templates/") + s.asset + ".json")) continue;
+        slot = eng::Template::Deferred(s.asset);
     }
 }
 
@@ -254,16 +267,7 @@ void DebugMenu::ReassignMaterials(int index) {
         eng::Trace::Event("debug_menu", {{"action", "textures"}, {"set", index}, {"applied", false}});
         return;
     }
-    const TextureSet& t = (*sets)[size_t(index)];
-    auto set = [](eng::Material* mat, const char* property, eng::Texture* tex) {
-        if (mat) mat->SetTexture(property, tex);
-    };
-    set(m->furnitureMaterial, "_BaseMap", t.furniturePalette);
-    set(m->furnitureGlowMaterial, "_BaseMap", t.furniturePalette);
-    set(m->roomMaterial, "_FrontMap", t.wallTexture);
-    set(m->roomMaterial, "_SideMap", t.wallTexture);
-    set(m->roomMaterial, "_TopMap", t.floorTexture);
-    set(m->ceilingMaterial, "_TopMap", t.ceilingTexture);
+    DressMaterials(*m, (*sets)[size_t(index)], false);
     std::vector<Breakable*> breakables;
     scene().FindAll(breakables, true);
     for (Breakable* b : breakables) b->SetMaterials();
@@ -279,18 +283,25 @@ void DebugMenu::LoadScene() {
 
 void DebugMenu::BuildPanel() {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
-    const float w = std::min(vp->Size.x * 0.9f, 900.0f);
-    // Centred over the canvas's menu panel, and at least as tall, so the panel frames it.
-    ImGui::SetNextWindowPos(ImVec2(vp->Size.x * 0.5f, vp->Size.y * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSizeConstraints(ImVec2(w, vp->Size.y * 0.5f), ImVec2(w, vp->Size.y * 0.9f));
+    // Over the canvas's menu panel along the bottom of the screen (980 x 760 reference pixels of a
+    // 1080 x 1920 canvas, 40 above the bottom), a little wider and taller so that it covers it, and
+    // the room stays in view above.
+    const float w = vp->Size.x * 0.93f;
+    const float bottom = vp->Size.y * (1.0f - 40.0f / 1920.0f);
+    ImGui::SetNextWindowPos(ImVec2(vp->Size.x * 0.5f, bottom), ImGuiCond_Always, ImVec2(0.5f, 1.0f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(w, vp->Size.y * 900.0f / 1920.0f), ImVec2(w, vp->Size.y * 0.6f));
     ImGui::SetNextWindowBgAlpha(1.0f);
     ImGui::Begin("Developer menu", nullptr,
                  ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize);
     ImGui::SetWindowFontScale(std::max(1.0f, vp->Size.y / 640.0f));
 
     const DebugChoices c = choices();
-    ImGui::Text("Room: %s, layout %d  |  showcase: %s", eng::EnumName(saveData.roomType), int(saveData.roomIndex),
-                saveData.customRoomName.value_or("None").c_str());
+    ImGui::Text("Room: %s, layout %d", eng::EnumName(saveData.roomType), int(saveData.roomIndex));
+    const std::string stored = saveData.customRoomName.value_or("None");
+    const char* shown = stored.c_str();
+    for (const Showcase& s : kShowcases)
+        if (stored == s.name) shown = s.label;
+    ImGui::Text("Showcase: %s", shown);
     separator("Layout room (reloads)");
     if (ImGui::Button("Bedroom")) ManualLoad("bedroom");
     ImGui::SameLine();
@@ -309,7 +320,7 @@ void DebugMenu::BuildPanel() {
     int n = 0;
     for (const Showcase& s : kShowcases) {
         if (n++ % 4) ImGui::SameLine();
-        if (ImGui::Button(s.name)) SpawnCustomRoom(s.name);
+        if (ImGui::Button(s.label)) SpawnCustomRoom(s.name);
     }
 
     separator("Texture set");

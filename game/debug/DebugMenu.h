@@ -33,7 +33,8 @@ public:
     eng::Object* mainCamera = nullptr;
     eng::Material* triplanar = nullptr;  // the room shell's material
     eng::Material* ceiling = nullptr;
-    // Showcase rooms (none authored yet: a missing one builds only its main room).
+    // Showcase rooms (left empty in the scene: the generated rooms/showcase/... templates; a
+    // missing one builds only its main room).
     eng::Template* ragdollRoom = nullptr;
     eng::Template* office = nullptr;
     eng::Template* school = nullptr;

@@ -349,12 +349,20 @@ eng::Sequence InGameUI::fadeForeground(FadeType type, float multiplier) {
     float step = 0.0f;
     const float startAlpha = lighten ? 1.0f : 0.0f;
     const float endAlpha = lighten ? 0.0f : 1.0f;
+    const char* kind = lighten ? "lighten" : "darken";
+    eng::Trace::Event("fade", {{"kind", kind}, {"state", "start"}});
     do {
         step += eng::Time::deltaTime * multiplier;
         float t = std::clamp(step, 0.0f, 1.0f);
         sceneDarkener->color = eng::Color(color.r, color.g, color.b, startAlpha + (endAlpha - startAlpha) * t);
         co_await eng::NextFrame();
     } while (step < 1.0f);
+    // What the player sees of it: its own alpha times every canvas group above it, zero when it
+    // is not drawn at all.
+    float seen = sceneDarkener->object().ActiveInHierarchy() && sceneDarkener->Enabled() ? sceneDarkener->color.a : 0.0f;
+    for (eng::Object* o = &sceneDarkener->object(); o; o = o->Parent())
+        if (const auto* group = o->Get<eng::CanvasGroup>()) seen *= group->alpha;
+    eng::Trace::Event("fade", {{"kind", kind}, {"state", "end"}, {"alpha", sceneDarkener->color.a}, {"seen", seen}});
     if (lighten) {
         sceneDarkener->SetEnabled(false);
         if (canvasGroup) canvasGroup->blocksRaycasts = true;

@@ -901,6 +901,26 @@ def main(argv=None):
                 fr.add(w, what)
         rows.append((f"Tutorial {i + 1}", t["room"].split("/")[-1], t["itemCombination"].split("/")[-1], st))
 
+    # The developer menu's showcase rooms: budgets and placement in the shell they stand in (they
+    # are for looking at, not levels to win, so the throws do not count).
+    showcase_file = os.path.join(ASSETS, "data", "showcase_rooms.json")
+    showcases = json.load(open(showcase_file))["showcases"] if os.path.exists(showcase_file) else []
+    for sc in showcases:
+        where = f"showcase {sc['template']} in {sc['room']}"
+        for key in ("template", "room", "outside", "layout"):
+            if not template_exists(sc[key]):
+                fr.add(where, f"no template {sc[key]}")
+                break
+        else:
+            shell = instantiate({"template": sc["room"], "name": "Room"}, fr, where=sc["room"])
+            layout = instantiate({"template": sc["layout"], "name": "Layout"}, fr, where=sc["layout"])
+            ff = Findings()
+            st = room_stats(shell, layout, None, ff, shell_meta(sc["room"]), where)
+            for w, what in ff.items:
+                if "throws to win" not in what:
+                    fr.add(w, what)
+            rows.append(("Showcase", sc["room"].split("/")[-1], sc["template"].split("/")[-1], st))
+
     print(f"{len(names)} templates, {n_members} breakable members checked")
     hdr = f"{'room':11s} {'shell':13s} {'layout':13s} {'tris':>6s} {'+shards':>7s} {'shards':>6s} {'worth':>6s} " \
           f"{'room':>5s} {'throws (8/15/25 N s)':>20s}"

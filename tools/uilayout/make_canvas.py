@@ -377,7 +377,9 @@ def coin_pops(count=6):
 
 
 def debug_menu():
-    return node("DebugMenu", rect(size=(760, 900)),
+    # Along the bottom of the screen, so the room it dresses stays in view above it; the panel
+    # drawn over it (Dear ImGui) takes the same place and catches the touches here.
+    return node("DebugMenu", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(980, 760)),
                 [rounded("#1B2438F0", 48, hit=True), outline(WHITE, 5)],
                 [label("Title", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(600, 90)), "调试菜单", 64, WHITE),
                  label("Hint", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(640, 60)), "点击右上角关闭", 38,

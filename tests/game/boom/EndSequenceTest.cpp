@@ -138,6 +138,12 @@ TEST_F(EndSequenceTest, ExitVolumeBreaksWholeBreakablesInItsWayAndIgnoresEveryth
     }
 
     EXPECT_TRUE(whole->crumbled) << "the volume ran through it";
+    // Its pieces fly on ahead of the volume (which moves towards -z), lifted a little.
+    ASSERT_FALSE(whole->Shards().empty());
+    for (eng::RigidBody* shard : whole->Shards()) {
+        ASSERT_NE(shard, nullptr);
+        EXPECT_LT(shard->Velocity().z, -1.0f) << shard->object().name;
+    }
     EXPECT_EQ(breaksOf("Chair"), 1);
     EXPECT_FLOAT_EQ(logic->CurrentProgress() - progressBefore, 20.0f) << "its worth is reported";
     EXPECT_EQ(Sounds("furniture_").size(), 1u) << "it sounds like any break";

@@ -4,6 +4,8 @@
 
 #if SH_DEV_FEATURES
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <glm/geometric.hpp>
 
 #include "engine/render/Material.h"
@@ -20,6 +22,13 @@
 namespace {
 using nlohmann::json;
 
+const std::pair<std::string, std::string> kShowcaseTemplates[] = {
+    {"rooms/showcase/ragdolls", "RagdollShowcase"},   {"rooms/showcase/office", "OfficeShowcase"},
+    {"rooms/showcase/school", "SchoolShowcase"},      {"rooms/showcase/family_room", "FamilyShowcase"},
+    {"rooms/showcase/chandeliers", "ChandelierShowcase"}, {"rooms/showcase/thief", "ThiefShowcase"},
+    {"rooms/showcase/sleepers", "SleepingShowcase"},
+};
+
 class DebugMenuTest : public CoreFixture {
 protected:
     DebugMenuTest() {
@@ -32,6 +41,10 @@ protected:
         rooms->value.rooms[2].combinations[0].prefab = eng::Assets::Get<eng::Template>("core-test/main2");
         rooms->value.rooms[2].combinations[0].outsidePrefab = eng::Assets::Get<eng::Template>("core-test/main2out");
         rooms->value.rooms[1].combinations[0].itemCombinations.assign(3, nullptr);
+        // Stand-ins under the names of the generated showcase rooms, which the menu takes for its
+        // empty slots (the real ones hold people, whose components this test does not register).
+        for (const auto& [asset, root] : kShowcaseTemplates)
+            eng::Assets::Add(asset, eng::Template::FromJson({{"root", {{"name", root}}}}, root + ".json", false));
     }
     ~DebugMenuTest() override {
         auto* rooms = eng::Assets::Get<eng::DataAsset<RoomPrefabs>>("core-test/rooms");
@@ -131,13 +144,16 @@ TEST_F(DebugMenuTest, ManualAssignChoosesTheLayoutWithoutReloading) {
 TEST_F(DebugMenuTest, ShowcaseNamesBuildTheirMainRoomOrNothing) {
     struct Case {
         const char* name;
-        bool mainRoom2;  // main room 2 and its outside stand in the scene
-        int mainRoom;    // as traced (-1: none)
+        bool mainRoom2;        // main room 2 and its outside stand in the scene
+        int mainRoom;          // as traced (-1: none)
+        const char* showcase;  // the showcase room's root, at the origin (nullptr: none built)
     };
-    // Main room 0 is the bedroom entry, whose test shell is empty; no showcase template is set.
-    const Case cases[] = {{"Ragdolls", true, 2}, {"Office", true, 2},    {"School", false, -1},
-                          {"Simpsons", false, -1}, {"Chandelier", true, 2}, {"Thief", true, 2},
-                          {"Sleeping", false, 0}, {"office", false, -1},   {"", false, -1}};
+    // Main room 0 is the bedroom entry, whose test shell is empty.
+    const Case cases[] = {{"Ragdolls", true, 2, "RagdollShowcase"},   {"Office", true, 2, "OfficeShowcase"},
+                          {"School", false, -1, "SchoolShowcase"},    {"Simpsons", false, -1, "FamilyShowcase"},
+                          {"Chandelier", true, 2, "ChandelierShowcase"}, {"Thief", true, 2, "ThiefShowcase"},
+                          {"Sleeping", false, 0, "SleepingShowcase"}, {"office", false, -1, nullptr},
+                          {"", false, -1, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DebugMenu* menu = StartWithMenu(DebugSaveData{});
@@ -151,6 +167,14 @@ TEST_F(DebugMenuTest, ShowcaseNamesBuildTheirMainRoomOrNothing) {
         if (c.mainRoom2) {
             EXPECT_EQ(engine.GetScene().FindObject("MainRoom2")->Position(), glm::vec3(0.0f));
             EXPECT_EQ(engine.GetScene().FindObject("MainRoom2Outside")->Position(), glm::vec3(0.0f, -1.0f, 0.0f));
+        }
+        for (const auto& [asset, root] : kShowcaseTemplates) {
+            const eng::Object* built = engine.GetScene().FindObject(root);
+            const bool wanted = c.showcase && root == c.showcase;
+            EXPECT_EQ(built != nullptr, wanted) << root;
+            if (built && wanted) {
+                EXPECT_EQ(built->Position(), glm::vec3(0.0f)) << root;
+            }
         }
         const auto begun = trace.Named("debug_menu");
         ASSERT_GE(begun.size(), 2u);

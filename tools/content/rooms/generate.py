@@ -15,6 +15,7 @@ import layouts  # noqa: E402
 import objects  # noqa: E402
 import outside  # noqa: E402
 import shells  # noqa: E402
+import showcase  # noqa: E402
 
 
 def main():
@@ -32,13 +33,15 @@ def main():
         o.write()
     for lay in layouts.LAYOUTS.values():
         lay.write()
+    showcase.write()
     data = os.path.join(kit.ASSETS, "data")
     kit.write_json(os.path.join(data, "rooms.json"), layouts.room_prefabs())
     kit.write_json(os.path.join(data, "tutorial_levels.json"), layouts.tutorial_levels())
     kit.write_json(os.path.join(data, "furniture.json"), layouts.furniture_prefabs())
     kit.write_json(os.path.join(data, "small_objects.json"), layouts.small_object_prefabs())
     print(f"wrote {len(pieces) + len(written)} breakable pieces, {len(shells.SHELLS)} shells, "
-          f"{len(outside.OUTSIDES)} outsides, {len(layouts.LAYOUTS)} layouts")
+          f"{len(outside.OUTSIDES)} outsides, {len(layouts.LAYOUTS)} layouts, "
+          f"{len(showcase.SHOWCASES)} showcase rooms")
 
 
 if __name__ == "__main__":
