@@ -12,8 +12,9 @@
 //                   sleep thresholds (which are Bullet's own: 0.8 m/s, 1 rad/s);
 //   BulletDefaults  what Bullet does out of the box: every layer collides with every other, no
 //                   rolling or spinning friction anywhere, Bullet's default sleep thresholds;
-// and, unless SH_BENCH_LEVERS=0, two levers on top of the game's rules, set from here to see what
-// they would buy: a shorter time at rest before bodies sleep, fewer solver iterations.
+// and, unless SH_BENCH_LEVERS=0, levers on top of the game's rules, set from here to see what
+// they would buy or what a feature costs: a shorter time at rest before bodies sleep, fewer
+// solver iterations, loose shards not swept, the room without its people.
 // The goals to compare against: a p95 frame of at most 4 ms on one core, and a worst frame (the
 // break frame, as a rule) of at most 8 ms in the heaviest room. Rooms: SH_BENCH_ROOMS (0-based
 // levels, default 9,10,11,12,14,19), each with the seeds 1..SH_BENCH_SEEDS (default 2).
@@ -57,6 +58,7 @@
 #include "game/core/GameComponents.h"
 #include "game/core/GameLogic.h"
 #include "game/core/S.h"
+#include "game/characters/Character.h"
 #include "game/destruction/Breakable.h"
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -88,6 +90,8 @@ enum class Rules {
     BulletDefaults,
     LeverSleepAfterHalfSecond,  // bodies fall asleep after 0.5 s at rest instead of Bullet's 2 s
     LeverSolver4Iterations,     // 4 solver iterations per step instead of Bullet's 10
+    LeverNoSweep,               // loose shards not swept (no continuous collision detection)
+    LeverNoPeople,              // the room's people taken out before the smash
 };
 const char* RulesName(Rules r) {
     switch (r) {
@@ -95,6 +99,8 @@ const char* RulesName(Rules r) {
         case Rules::BulletDefaults: return "BulletDefaults";
         case Rules::LeverSleepAfterHalfSecond: return "Game+Sleep0.5s";
         case Rules::LeverSolver4Iterations: return "Game+Solver4";
+        case Rules::LeverNoSweep: return "Game-Sweep";
+        case Rules::LeverNoPeople: return "Game-People";
     }
     return "?";
 }
@@ -212,6 +218,11 @@ public:
         engine->LoadScene("game");
         eng::Trace::SetListener(nullptr, nullptr);
         if (!draw) DecodeTexturesAsDrawingWould();
+        if (rules == Rules::LeverNoPeople) {
+            std::vector<Character*> people;
+            engine->GetScene().FindAll(people);
+            for (Character* c : people) c->object().SetActive(false);
+        }
     }
 
     ~Game() {
@@ -229,13 +240,20 @@ public:
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
 
-    // Breaks every whole breakable that is in the room now, deepest in the hierarchy first (an
-    // object broken after its parent would be hidden with it). Returns how many broke.
-    int BreakEverything(Result& r) {
+    // Every whole breakable that is in the room now, deepest in the hierarchy first (an object
+    // broken after its parent would be hidden with it). Found before the break frame's clock
+    // starts: a real break does not search the scene.
+    std::vector<Breakable*> Breakables() const {
         std::vector<Breakable*> all;
         engine->GetScene().FindAll(all);
         std::stable_sort(all.begin(), all.end(),
                          [](Breakable* a, Breakable* b) { return Depth(&a->object()) > Depth(&b->object()); });
+        return all;
+    }
+
+    // Breaks them all. Returns how many broke.
+    int BreakEverything(Result& r) { return Break(Breakables(), r); }
+    int Break(const std::vector<Breakable*>& all, Result& r) {
         int count = 0;
         for (Breakable* b : all) {
             // One break can break others (a super bomb's explosion, a collapsing group).
@@ -245,6 +263,7 @@ public:
             ++count;
         }
         if (!UsesGameRules(rules)) UseBulletDefaults();
+        if (rules == Rules::LeverNoSweep) UnsweptShards();
         return count;
     }
 
@@ -300,6 +319,15 @@ private:
             if (r->material)
                 for (const auto& [property, texture] : r->material->Textures())
                     if (texture) texture->Pixels();
+    }
+
+    // Loose shards as they were before they were swept: no continuous collision detection.
+    void UnsweptShards() {
+        eng::Object* holder = S::ShardParent();
+        if (!holder) return;
+        for (eng::Object* shard : holder->Children())
+            if (auto* body = shard->Get<eng::RigidBody>())
+                if (body->Continuous()) body->SetContinuous(false);
     }
 
     // No rolling or spinning friction on anything (the breaking gives loose shards some) and
@@ -385,9 +413,10 @@ Result RunRoom(const Room& room, Rules rules, int measuredFrames) {
     // has started before the next round.
     eng::Trace::SetListener(&CountExplosions, &r.explosions);
     for (r.rounds = 0; r.rounds < MaxBreakRounds; ++r.rounds) {
+        const std::vector<Breakable*> targets = game.Breakables();
         if (profileBreaks) CALLGRIND_START_INSTRUMENTATION;
         const auto start = Clock::now();
-        const int n = game.BreakEverything(r);
+        const int n = game.Break(targets, r);
         if (n == 0) {
             if (profileBreaks) CALLGRIND_STOP_INSTRUMENTATION;
             break;
@@ -567,7 +596,8 @@ int main(int argc, char** argv) {
     const int repeats = std::max(1, EnvInt("SH_BENCH_REPEATS", 3));
     std::vector<Rules> rulesToRun = {Rules::Game, Rules::BulletDefaults};
     if (EnvInt("SH_BENCH_LEVERS", 1) != 0)
-        rulesToRun.insert(rulesToRun.end(), {Rules::LeverSleepAfterHalfSecond, Rules::LeverSolver4Iterations});
+        rulesToRun.insert(rulesToRun.end(), {Rules::LeverSleepAfterHalfSecond, Rules::LeverSolver4Iterations,
+                                             Rules::LeverNoSweep, Rules::LeverNoPeople});
     for (const Room& room : RoomsFromEnv())
         for (Rules rules : rulesToRun) {
             const std::string name = "RoomSmash/level:" + std::to_string(room.level) + "/seed:" +

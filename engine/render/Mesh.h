@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -71,7 +72,8 @@ private:
     unsigned skinVbo = 0;
     unsigned ibo = 0;
     unsigned generation = 0;
-    static inline uint64_t lastRevision = 0;
+    // Atomic: meshes are made on the loading thread while the frame thread may make its own.
+    static inline std::atomic<uint64_t> lastRevision = 0;
     uint64_t revision = ++lastRevision;
     bool changed = true;
 };
