@@ -17,7 +17,10 @@ const char* UsageText() {
     return "usage: shatterhouse [options]\n"
            "  --headless             run with no window and no GPU, at a fixed frame delta\n"
            "  --frames N             quit after N frames (headless default: 10800)\n"
-           "  --dt S                 fixed frame delta in seconds for headless runs (default 1/60)\n"
+           "  --dt S                 fixed frame delta in seconds (headless default 1/60; a window given\n"
+           "                         it steps by it too, so a run simulates the same frames at any speed)\n"
+           "  --frame-times FILE     write each frame's start, its time, and of that its draw calls and\n"
+           "                         its present (ms), one frame a line\n"
            "  --seed N               seed the random generator (unseeded by default)\n"
            "  --script FILE          timed taps and swipes (JSON) fed through the touch input\n"
            "  --trace FILE           write game events as JSON lines\n"
@@ -74,6 +77,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             if (!(v = need(i, "--dt"))) return std::nullopt;
             char* end = nullptr;
             o.dt = std::strtof(v, &end);
+            o.dtGiven = true;
             if (*end || !std::isfinite(o.dt) || o.dt <= 0 || o.dt > 1) return error = "--dt takes seconds in (0, 1]", std::nullopt;
         } else if (a == "--seed") {
             if (!(v = need(i, "--seed"))) return std::nullopt;
@@ -97,6 +101,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         } else if (a == "--data-dir") {
             if (!(v = need(i, "--data-dir"))) return std::nullopt;
             o.dataDir = v;
+        } else if (a == "--frame-times") {
+            if (!(v = need(i, "--frame-times"))) return std::nullopt;
+            o.frameTimesPath = v;
         } else if (a == "--screenshot") {
             if (!(v = need(i, "--screenshot"))) return std::nullopt;
             o.screenshotPath = v;

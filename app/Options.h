@@ -11,6 +11,8 @@ struct Options {
     bool autoplay = false;
     long frames = -1;                 // quit after this many frames (-1: play on)
     float dt = 1.0f / 60.0f;          // fixed frame delta in headless runs
+    bool dtGiven = false;             // --dt given: a window steps by it too (the same frames at any speed)
+    std::string frameTimesPath;       // one line per frame: its start, its time, its draw calls, its present (ms)
     std::optional<uint64_t> seed;     // unseeded unless given
     std::string scriptPath;
     std::string tracePath;

@@ -281,9 +281,14 @@ int run(const Options& opt) {
         if (window->QuitRequested()) engine.RequestQuit();
     };
     engine.systems.physics = [&](float dt) { physics.Simulate(dt); };
+    // For --frame-times: how long this frame's draw calls and its present took.
+    using Millis = std::chrono::duration<double, std::milli>;
+    double renderMs = 0.0, presentMs = 0.0;
     if (window) engine.systems.render = [&] {
+        const auto begin = std::chrono::steady_clock::now();
         glm::ivec2 size = window->DrawableSize();
         renderer->Render(engine.GetScene(), size.x, size.y);
+        renderMs = Millis(std::chrono::steady_clock::now() - begin).count();
     };
     long screenshotsTaken = 0;
     engine.systems.afterRender = [&] {
@@ -311,21 +316,35 @@ int run(const Options& opt) {
                                std::to_string(st.particles) + ", triangles " + std::to_string(st.triangles) + ")");
             }
         }
-        if (window) window->Present();
+        if (window) {
+            const auto begin = std::chrono::steady_clock::now();
+            window->Present();
+            presentMs = Millis(std::chrono::steady_clock::now() - begin).count();
+        }
     };
 
     try {
         bool firstFrame = true;
         auto last = std::chrono::steady_clock::now();
+        // Frame times for measuring, one frame a line: when it starts, how long it takes, and of that
+        // its draw calls and its present (ms).
+        FILE* frameTimes = opt.frameTimesPath.empty() ? nullptr : std::fopen(opt.frameTimesPath.c_str(), "w");
+        const auto origin = std::chrono::steady_clock::now();
         auto frame = [&] {
+            const auto begin = std::chrono::steady_clock::now();
             float dt = opt.dt;
-            if (!opt.headless) {
+            if (!opt.headless && !opt.dtGiven) {
                 auto now = std::chrono::steady_clock::now();
                 dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
                 last = now;
                 if (dt <= 0.0f) dt = 1.0f / 240.0f;
             }
             engine.RunFrame(dt);
+            if (frameTimes) {
+                std::fprintf(frameTimes, "%.3f %.3f %.3f %.3f\n", Millis(begin - origin).count(),
+                             Millis(std::chrono::steady_clock::now() - begin).count(), renderMs, presentMs);
+                if (eng::Time::frameCount % 30 == 0) std::fflush(frameTimes);
+            }
             if (firstFrame) {
                 firstFrame = false;
                 startup.Step("first frame");
@@ -347,6 +366,7 @@ int run(const Options& opt) {
         emscripten_set_main_loop([] { browserFrame(); }, 0, 1);
 #else
         while (!engine.QuitRequested() && (opt.frames < 0 || eng::Time::frameCount < opt.frames)) frame();
+        if (frameTimes) std::fclose(frameTimes);
 #endif
     } catch (const eng::AssetError& e) {
         return fail(e.what(), 1);
