@@ -18,7 +18,7 @@ GAME, SAVETOOL = sys.argv[1], sys.argv[2]
 W, H = 540, 960
 S = W / 1080.0  # window pixels per reference pixel of the 1080 x 1920 canvas
 # Reference-pixel positions (top-left origin) of the controls on a 9:16 screen.
-WEAPON_SHOP_BUTTON = (961, 1699)
+WEAPON_SHOP_BUTTON = (961, 1549)  # above the banner bar
 HAMMER_ON_PAGE_2 = (540, 850)  # second column, first row of the page
 UPGRADE_COINS = (775, 432)
 CLOSE = (1012, 145)

@@ -241,8 +241,9 @@ def lobby():
                     comment="doubles the slide of the settings button (see SettingsButton)")
     settings["children"][0]["scale"] = [0.5, 0.5, 1]
 
+    # The shop buttons stand clear of the advertisement banner bar along the bottom (180 reference px).
     def shop_button(name, anchor, pivot, x, caption):
-        return round_button(name, rect(anchor, pivot=pivot, pos=(x, 86), size=(150, 150)), "shop", 104,
+        return round_button(name, rect(anchor, pivot=pivot, pos=(x, 236), size=(150, 150)), "shop", 104,
                             [node("Tag", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, 4), size=(132, 50)),
                                   [rounded(ORANGE, 25), outline(WHITE, 4)],
                                   [label("Label", stretch(), caption, 32, WHITE, ink=ORANGE_DARK, ink_width=2,
