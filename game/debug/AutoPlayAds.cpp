@@ -1,6 +1,7 @@
 #include "game/debug/AutoPlayAds.h"
 
-#include <iterator>
+#include <optional>
+#include <utility>
 
 #include "engine/core/Trace.h"
 #include "engine/runtime/Script.h"
@@ -23,40 +24,43 @@ constexpr Panel kPanels[] = {
     {"CrossPromotion", "Panel/Close"},
     {"MediationDebugger", "Panel/Close"},  // development builds: opened by hand, closed again
 };
+
+// The first known panel on screen, the consent window before the advertisements, with its root.
+std::optional<std::pair<Panel, eng::Object*>> openPanel(eng::Scene& scene) {
+    const Panel consent{"ConsentWindow", AutoPlayAds::consentAnswer == "yes" ? "Panel/AcceptButton" : "Panel/RefuseButton"};
+    auto open = [&](const Panel& p) -> eng::Object* {
+        eng::Object* o = scene.FindObject(p.root);
+        return o && o->ActiveInHierarchy() ? o : nullptr;
+    };
+    if (eng::Object* o = open(consent)) return std::pair{consent, o};
+    for (const Panel& p : kPanels)
+        if (eng::Object* o = open(p)) return std::pair{p, o};
+    return std::nullopt;
+}
 }  // namespace
 
-bool AutoPlayAds::PanelOpen(eng::Scene& scene) {
-    if (eng::Object* o = scene.FindObject("ConsentWindow"); o && o->ActiveInHierarchy()) return true;
-    for (const Panel& p : kPanels)
-        if (eng::Object* o = scene.FindObject(p.root); o && o->ActiveInHierarchy()) return true;
-    return false;
-}
+bool AutoPlayAds::PanelOpen(eng::Scene& scene) { return openPanel(scene).has_value(); }
 
 bool AutoPlayAds::Step(eng::Scene& scene, eng::Script* script, double now) {
-    const Panel consent{"ConsentWindow", consentAnswer == "yes" ? "Panel/AcceptButton" : "Panel/RefuseButton"};
-    Panel panels[std::size(kPanels) + 1];
-    panels[0] = consent;
-    for (size_t i = 0; i < std::size(kPanels); ++i) panels[i + 1] = kPanels[i];
-    for (const Panel& p : panels) {
-        eng::Object* root = scene.FindObject(p.root);
-        if (!root || !root->ActiveInHierarchy()) continue;
-        eng::Object* close = root->Find(p.close);
-        eng::Button* button = close ? close->Get<eng::Button>() : nullptr;
-        eng::RectNode* rect = close ? close->Get<eng::RectNode>() : nullptr;
-        if (!button || !rect || !script) return true;
-        if (!button->IsInteractable()) return true;  // its timer still runs
-        if (p.countdown) {
-            // Watched to the end, so that a rewarded one pays.
-            eng::Object* c = root->Find(p.countdown);
-            eng::Text* t = c ? c->Get<eng::Text>() : nullptr;
-            if (t && !t->text.empty()) return true;
-        }
-        const eng::UIRect r = rect->Rect();
-        const glm::vec2 c = r.Center();
-        // Script positions are top-left based; the UI's are bottom-left.
-        script->AddTap(now, {c.x, script->screen.y - c.y});
-        eng::Trace::Event("bot", {{"screen", p.root}, {"press", p.close}});
-        return true;
+    const auto panel = openPanel(scene);
+    if (!panel) return false;
+    const auto& [p, root] = *panel;
+    eng::Object* close = root->Find(p.close);
+    eng::Button* button = close ? close->Get<eng::Button>() : nullptr;
+    eng::RectNode* rect = close ? close->Get<eng::RectNode>() : nullptr;
+    if (!button || !rect || !script) return true;
+    if (!button->IsInteractable()) return true;  // its timer still runs
+    if (p.countdown) {
+        // Watched to the end, so that a rewarded one pays.
+        eng::Object* c = root->Find(p.countdown);
+        eng::Text* t = c ? c->Get<eng::Text>() : nullptr;
+        if (t && !t->text.empty()) return true;
     }
-    return false;
+    const eng::UIRect r = rect->Rect();
+    const glm::vec2 c = r.Center();
+    // Script positions are top-left based; the UI's are bottom-left.
+    script->AddTap(now, {c.x, script->screen.y - c.y});
+    eng::Trace::Event("bot", {{"screen", p.root}, {"press", p.close}});
+    return true;
 }
+
