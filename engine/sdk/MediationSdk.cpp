@@ -6,6 +6,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -241,6 +242,9 @@ void MediationSdk::Reset() {
     if (st().showing && st().shown.view && !st().shown.view->Destroyed()) st().shown.view->scene().Destroy(st().shown.view);
     if (st().bannerView && !st().bannerView->Destroyed()) st().bannerView->scene().Destroy(st().bannerView);
     st() = State{};
+    // The clock is the game's, not the SDK's: a start or a load asked for before the next frame
+    // step counts its delay from now, not from the time the SDK was first made.
+    st().now = eng::Time::unscaledTime;
     OnSdkInitialized.clear();
     OnInterstitialHidden.clear();
     OnInterstitialDisplayFailed.clear();

@@ -10,6 +10,8 @@ public:
     static void Initiate();
     static void StartLevel();
     static void CompleteLevel();
+    // Lets go of the current record (the analytics layer that holds it is being dropped).
+    static void Forget() { level = nullptr; }
 
 private:
     static inline quarrow::ILevel* level = nullptr;

@@ -1,5 +1,7 @@
 #include "game/services/quarrow/QuarrowInternal.h"
 
+#include "game/services/ProgressionEvents.h"
+#include "game/services/quarrow/AnalyticsManager.h"
 #include "engine/assets/Asset.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/sdk/MediationSdk.h"
@@ -20,6 +22,10 @@ QuarrowInternal& QuarrowInternal::Get() {
 }
 
 void QuarrowInternal::Reset() {
+    // The level records report through the analytics manager dropped here: they go with it, and
+    // so does the game's hold on the current one (the next level start asks for a new record).
+    ProgressionEvents::Forget();
+    AnalyticsManager::ResetLevels();
     instance.reset();
     mediationUserConsent = false;
 }
