@@ -6,13 +6,12 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 from pathlib import Path
 
 # The window tests' Xvfb, window and lobby helpers.
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from window_e2e import game_window, sh, start_xvfb, stop_xvfb, wait_for_lobby  # noqa: E402
+from window_e2e import game_window, run_checks, sh, wait_for_lobby  # noqa: E402
 
 GAME, SAVETOOL = sys.argv[1], sys.argv[2]
 W, H = 540, 960
@@ -47,104 +46,99 @@ def at(p):
     return int(p[0] * S), int(p[1] * S)
 
 
-def main():
-    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
-        sys.exit("Xvfb and xdotool are needed (scripts/setup installs them)")
-    xvfb, display = start_xvfb()
+def shop_checks(display, d):
     failures = []
+    data = d / "data"
+    data.mkdir()
+    save = seed_save(data)
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+    env.pop("SDL_VIDEODRIVER", None)
+    trace = d / "shop.jsonl"
+    game = subprocess.Popen([GAME, "--seed", "3", "--consent", "no", "--size", f"{W}x{H}", "--frames", "100000", "--trace",
+                             str(trace), "--data-dir", str(data)],
+                            env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
-        with tempfile.TemporaryDirectory() as d:
-            d = Path(d)
-            data = d / "data"
-            data.mkdir()
-            save = seed_save(data)
-            env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-            env.pop("SDL_VIDEODRIVER", None)
-            trace = d / "shop.jsonl"
-            game = subprocess.Popen([GAME, "--seed", "3", "--consent", "no", "--size", f"{W}x{H}", "--frames", "100000", "--trace",
-                                     str(trace), "--data-dir", str(data)],
-                                    env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-            try:
-                win = game_window(env, game, "shop")
-                wait_for_lobby(game, trace)
-                time.sleep(1.0)
+        win = game_window(env, game, "shop")
+        wait_for_lobby(game, trace)
+        time.sleep(1.0)
 
-                def click(p):
-                    x, y = at(p)
-                    sh("xdotool", "mousemove", "--window", win, str(x), str(y), env=env)
-                    sh("xdotool", "mousedown", "1", env=env)
-                    time.sleep(0.3)
-                    sh("xdotool", "mouseup", "1", env=env)
-                    time.sleep(0.8)
+        def click(p):
+            x, y = at(p)
+            sh("xdotool", "mousemove", "--window", win, str(x), str(y), env=env)
+            sh("xdotool", "mousedown", "1", env=env)
+            time.sleep(0.3)
+            sh("xdotool", "mouseup", "1", env=env)
+            time.sleep(0.8)
 
-                def drag(p0, p1, steps=12):
-                    (x0, y0), (x1, y1) = at(p0), at(p1)
-                    sh("xdotool", "mousemove", "--window", win, str(x0), str(y0), env=env)
-                    sh("xdotool", "mousedown", "1", env=env)
-                    # Slow enough that even a slow frame sees the press, the travel and the release apart.
-                    time.sleep(0.5)
-                    for i in range(1, steps + 1):
-                        sh("xdotool", "mousemove", "--window", win, str(int(x0 + (x1 - x0) * i / steps)),
-                           str(int(y0 + (y1 - y0) * i / steps)), env=env)
-                        time.sleep(0.12)
-                    time.sleep(0.5)
-                    sh("xdotool", "mouseup", "1", env=env)
-                    time.sleep(0.8)
+        def drag(p0, p1, steps=12):
+            (x0, y0), (x1, y1) = at(p0), at(p1)
+            sh("xdotool", "mousemove", "--window", win, str(x0), str(y0), env=env)
+            sh("xdotool", "mousedown", "1", env=env)
+            # Slow enough that even a slow frame sees the press, the travel and the release apart.
+            time.sleep(0.5)
+            for i in range(1, steps + 1):
+                sh("xdotool", "mousemove", "--window", win, str(int(x0 + (x1 - x0) * i / steps)),
+                   str(int(y0 + (y1 - y0) * i / steps)), env=env)
+                time.sleep(0.12)
+            time.sleep(0.5)
+            sh("xdotool", "mouseup", "1", env=env)
+            time.sleep(0.8)
 
-                def wait_for(text, seconds=60):
-                    # The game answers at its own pace (a loaded machine renders slowly): wait for the trace.
-                    deadline = time.time() + seconds
-                    while time.time() < deadline and game.poll() is None:
-                        if text in trace.read_text():
-                            return
-                        time.sleep(0.2)
+        def wait_for(text, seconds=60):
+            # The game answers at its own pace (a loaded machine renders slowly): wait for the trace.
+            deadline = time.time() + seconds
+            while time.time() < deadline and game.poll() is None:
+                if text in trace.read_text():
+                    return
+                time.sleep(0.2)
 
-                click(WEAPON_SHOP_BUTTON)
-                wait_for('"state":"open"')
-                time.sleep(1.0)  # the panel grows in, then the pages follow the finger
-                drag((820, 1150), (300, 1150))  # a little over one page to the left
-                time.sleep(1.0)
-                click(HAMMER_ON_PAGE_2)
-                wait_for('"card":"Hammer"', 20)
-                click(UPGRADE_COINS)
-                wait_for('"ev":"upgrade"', 20)
-                time.sleep(0.5)
-                click(CLOSE)
-                wait_for('"state":"close"', 20)
-                time.sleep(1.5)
-                # Done: the window is closed as a player closes it (the payment was saved at once).
-                game.terminate()
-                game.wait(timeout=120)
-            finally:
-                if game.poll() is None:
-                    game.kill()
-            if game.returncode != 0:
-                sys.exit(f"the game exited with {game.returncode}: {game.stderr.read()[-2000:]}")
-            if os.environ.get("SHOP_E2E_KEEP"):
-                shutil.copy(trace, os.environ["SHOP_E2E_KEEP"])
-            ev = [json.loads(line) for line in trace.read_text().splitlines()]
-            shops = [(e["state"], e["kind"]) for e in ev if e["ev"] == "shop"]
-            if shops[:2] != [("open", "weapon"), ("close", "weapon")]:
-                failures.append(f"shop open/close seen: {shops}")
-            if not any(e["ev"] == "select" and e.get("card") == "Hammer" for e in ev):
-                failures.append("the hammer card was not selected")
-            ups = [e for e in ev if e["ev"] == "upgrade"]
-            if [(e["key"], e["tier"], e["price"]) for e in ups] != [("Hammer", 1, PRICE)]:
-                failures.append(f"upgrades seen: {ups}")
-            if any(e["ev"] == "throw" for e in ev):
-                failures.append("a click in the shop threw a weapon")
-            saved = json.loads(sh(SAVETOOL, "dump", str(save)).stdout)
-            hammer = [w for w in saved["ownedWeapons"] if w["key"] == "Hammer"]
-            if not hammer or hammer[0]["tier"] != 1:
-                failures.append(f"the save holds the hammer as {hammer}")
-            if saved["coins"] != COINS - PRICE:
-                failures.append(f"the save holds {saved['coins']} coins, not {COINS - PRICE}")
-            print(f"shop {shops}, upgrades {[(e['key'], e['tier'], e['price']) for e in ups]}, "
-                  f"saved hammer {hammer}, coins {saved['coins']}")
+        click(WEAPON_SHOP_BUTTON)
+        wait_for('"state":"open"')
+        time.sleep(1.0)  # the panel grows in, then the pages follow the finger
+        drag((820, 1150), (300, 1150))  # a little over one page to the left
+        time.sleep(1.0)
+        click(HAMMER_ON_PAGE_2)
+        wait_for('"card":"Hammer"', 20)
+        click(UPGRADE_COINS)
+        wait_for('"ev":"upgrade"', 20)
+        time.sleep(0.5)
+        click(CLOSE)
+        wait_for('"state":"close"', 20)
+        time.sleep(1.5)
+        # Done: the window is closed as a player closes it (the payment was saved at once).
+        game.terminate()
+        game.wait(timeout=120)
     finally:
-        stop_xvfb(xvfb)
-    if failures:
-        sys.exit("; ".join(failures))
+        if game.poll() is None:
+            game.kill()
+    if game.returncode != 0:
+        sys.exit(f"the game exited with {game.returncode}: {game.stderr.read()[-2000:]}")
+    if os.environ.get("SHOP_E2E_KEEP"):
+        shutil.copy(trace, os.environ["SHOP_E2E_KEEP"])
+    ev = [json.loads(line) for line in trace.read_text().splitlines()]
+    shops = [(e["state"], e["kind"]) for e in ev if e["ev"] == "shop"]
+    if shops[:2] != [("open", "weapon"), ("close", "weapon")]:
+        failures.append(f"shop open/close seen: {shops}")
+    if not any(e["ev"] == "select" and e.get("card") == "Hammer" for e in ev):
+        failures.append("the hammer card was not selected")
+    ups = [e for e in ev if e["ev"] == "upgrade"]
+    if [(e["key"], e["tier"], e["price"]) for e in ups] != [("Hammer", 1, PRICE)]:
+        failures.append(f"upgrades seen: {ups}")
+    if any(e["ev"] == "throw" for e in ev):
+        failures.append("a click in the shop threw a weapon")
+    saved = json.loads(sh(SAVETOOL, "dump", str(save)).stdout)
+    hammer = [w for w in saved["ownedWeapons"] if w["key"] == "Hammer"]
+    if not hammer or hammer[0]["tier"] != 1:
+        failures.append(f"the save holds the hammer as {hammer}")
+    if saved["coins"] != COINS - PRICE:
+        failures.append(f"the save holds {saved['coins']} coins, not {COINS - PRICE}")
+    print(f"shop {shops}, upgrades {[(e['key'], e['tier'], e['price']) for e in ups]}, "
+          f"saved hammer {hammer}, coins {saved['coins']}")
+    return failures
+
+
+def main():
+    run_checks(shop_checks)
 
 
 if __name__ == "__main__":

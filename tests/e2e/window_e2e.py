@@ -233,44 +233,54 @@ def level_end_round(display, d):
     return failures
 
 
-def main():
+def run_checks(checks):
+    """Runs `checks(display, workdir)` with an Xvfb display of its own and a fresh folder; the list of
+    failures it returns ends the program with them (the display is stopped in any case)."""
     if not shutil.which("Xvfb") or not shutil.which("xdotool"):
         sys.exit("Xvfb and xdotool are needed (scripts/setup installs them)")
     xvfb, display = start_xvfb()
-    failures = []
     try:
         with tempfile.TemporaryDirectory() as d:
-            d = Path(d)
-            # A drag turns the view; a click on the gear opens the settings popup.
-            settings_open = lambda e: e["ev"] == "screen" and e.get("state") == "open" and "etting" in e.get("name", "")
-            ev = play(display, d, "settings", [drag(120, 600, 420, 600),
-                                               click(W * SETTINGS[0], H * SETTINGS[1]),
-                                               wait_for(settings_open, 90, then=1.0)])
-            turns = [e for e in ev if e["ev"] == "turn" and abs(e["yaw"] + 180) > 0.01]
-            if not turns:
-                failures.append("the drag did not turn the view")
-            if any(e["ev"] == "throw" for e in ev):
-                failures.append("a drag or a button click threw a weapon")
-            if not any(e["ev"] == "screen" and e.get("state") == "open" and "etting" in e.get("name", "")
-                       for e in ev):
-                failures.append("the settings popup did not open")
-            # Clicks on the room throw weapons.
-            # One click per ready weapon: the next hangs ready 0.4 s of play after a throw.
-            ev = play(display, d, "throws", [click(270, 520), wait_for_count("throw", 1, 30), pause(1.2),
-                                             click(180, 600), wait_for_count("throw", 2, 30), pause(1.2),
-                                             click(360, 560), wait_for_count("throw", 3, 30)])
-            taps = [e for e in ev if e["ev"] == "tap"]
-            throws = [e for e in ev if e["ev"] == "throw"]
-            if len(taps) < 3:
-                failures.append(f"{len(taps)} taps seen for 3 clicks")
-            if len(throws) < 3:
-                failures.append(f"{len(throws)} throws for 3 clicks")
-            print(f"turns {len(turns)}, taps {len(taps)}, throws {len(throws)}")
-            failures += level_end_round(display, d)
+            failures = checks(display, Path(d))
     finally:
         stop_xvfb(xvfb)
     if failures:
         sys.exit("; ".join(failures))
+
+
+def window_checks(display, d):
+    failures = []
+    # A drag turns the view; a click on the gear opens the settings popup.
+    settings_open = lambda e: e["ev"] == "screen" and e.get("state") == "open" and "etting" in e.get("name", "")
+    ev = play(display, d, "settings", [drag(120, 600, 420, 600),
+                                       click(W * SETTINGS[0], H * SETTINGS[1]),
+                                       wait_for(settings_open, 90, then=1.0)])
+    turns = [e for e in ev if e["ev"] == "turn" and abs(e["yaw"] + 180) > 0.01]
+    if not turns:
+        failures.append("the drag did not turn the view")
+    if any(e["ev"] == "throw" for e in ev):
+        failures.append("a drag or a button click threw a weapon")
+    if not any(e["ev"] == "screen" and e.get("state") == "open" and "etting" in e.get("name", "")
+               for e in ev):
+        failures.append("the settings popup did not open")
+    # Clicks on the room throw weapons.
+    # One click per ready weapon: the next hangs ready 0.4 s of play after a throw.
+    ev = play(display, d, "throws", [click(270, 520), wait_for_count("throw", 1, 30), pause(1.2),
+                                     click(180, 600), wait_for_count("throw", 2, 30), pause(1.2),
+                                     click(360, 560), wait_for_count("throw", 3, 30)])
+    taps = [e for e in ev if e["ev"] == "tap"]
+    throws = [e for e in ev if e["ev"] == "throw"]
+    if len(taps) < 3:
+        failures.append(f"{len(taps)} taps seen for 3 clicks")
+    if len(throws) < 3:
+        failures.append(f"{len(throws)} throws for 3 clicks")
+    print(f"turns {len(turns)}, taps {len(taps)}, throws {len(throws)}")
+    failures += level_end_round(display, d)
+    return failures
+
+
+def main():
+    run_checks(window_checks)
 
 
 if __name__ == "__main__":

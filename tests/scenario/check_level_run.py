@@ -14,8 +14,9 @@ import json
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
+
+from gamerun import play_until
 
 LEVELS = 21
 
@@ -24,25 +25,7 @@ def play(game, data, trace, seed, timeout):
     """Runs the game until the scene of level LEVELS + 1 has loaded (or it ends or times out)."""
     cmd = [game, "--headless", "--autoplay", "--seed", str(seed), "--frames", "400000", "--data-dir", str(data),
            "--trace", str(trace)]
-    p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    start = time.monotonic()
-    done = False
-    while not done and p.poll() is None and time.monotonic() - start < timeout:
-        time.sleep(0.5)
-        if trace.exists():
-            with trace.open() as f:
-                for line in f:
-                    if '"scene_loaded"' in line and json.loads(line)["level"] >= LEVELS:
-                        done = True
-                        break
-    if p.poll() is None:
-        p.terminate()
-        try:
-            p.wait(10)
-        except subprocess.TimeoutExpired:
-            p.kill()
-            p.wait()
-    return done, time.monotonic() - start
+    return play_until(cmd, trace, lambda e: e["ev"] == "scene_loaded" and e["level"] >= LEVELS, timeout, poll=0.5)
 
 
 def save_of(savetool, data):

@@ -12,11 +12,11 @@ advertisements (house advertisements), from a fresh data folder:
 """
 import argparse
 import json
-import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
+
+from gamerun import play_until
 
 LEVELS = 10
 
@@ -25,28 +25,7 @@ def play(game, data, trace, consent, until, timeout):
     """Runs the game until `until(event)` holds for an event of the trace (or it ends or times out)."""
     cmd = [game, "--headless", "--autoplay", "--seed", "2", "--frames", "400000", "--data-dir", str(data),
            "--trace", str(trace), "--consent", consent, "--ads", "mediation"]
-    p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    start = time.monotonic()
-    done = False
-    while not done and p.poll() is None and time.monotonic() - start < timeout:
-        time.sleep(0.2)
-        if trace.exists():
-            with trace.open() as f:
-                for line in f:
-                    try:
-                        if until(json.loads(line)):
-                            done = True
-                            break
-                    except ValueError:
-                        pass  # a line being written
-    if p.poll() is None:
-        p.terminate()
-        try:
-            p.wait(10)
-        except subprocess.TimeoutExpired:
-            p.kill()
-            p.wait()
-    return done, time.monotonic() - start
+    return play_until(cmd, trace, until, timeout)
 
 
 def loaded(level):
