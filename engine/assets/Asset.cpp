@@ -13,15 +13,23 @@ std::string& rootRef() {
 std::string defaultRoot() {
     namespace fs = std::filesystem;
     if (const char* env = std::getenv("SH_ASSETS")) return env;
-    for (fs::path p = fs::current_path(); !p.empty(); p = p.parent_path()) {
-        if (fs::exists(p / "assets" / "scenes")) return (p / "assets").string();
-        if (p == p.parent_path()) break;
-    }
-#ifdef SH_SOURCE_ASSETS
-    return SH_SOURCE_ASSETS;
-#else
-    return "assets";
+    // The folder an "assets" folder stands in, at or above `start`; empty when there is none.
+    auto above = [](fs::path p) -> std::string {
+        std::error_code ec;
+        for (; !p.empty(); p = p.parent_path()) {
+            if (fs::exists(p / "assets" / "scenes", ec)) return (p / "assets").string();
+            if (p == p.parent_path()) break;
+        }
+        return {};
+    };
+    std::error_code ec;
+    if (std::string found = above(fs::current_path(ec)); !found.empty()) return found;
+#ifdef __linux__
+    // Started from another folder: the assets of the tree the program was built in (build/<preset>/app/).
+    if (fs::path exe = fs::read_symlink("/proc/self/exe", ec); !ec)
+        if (std::string found = above(exe.parent_path()); !found.empty()) return found;
 #endif
+    return "assets";
 }
 }  // namespace
 
