@@ -595,7 +595,7 @@ void WorldImpl::applyBodySettings(BodyState& b, bool wasKinematic) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
-        body.forceActivationState(DISABLE_DEACTIVATION);
+        wakeKinematic(body);
     } else {
         body.setMassProps(mass, mass == b.inertiaMass ? b.inertia : b.inertia * (mass / b.inertiaMass));
         if (wasKinematic || body.getActivationState() == DISABLE_DEACTIVATION) {
@@ -821,6 +821,15 @@ void WorldImpl::Step() {
     dispatchEscapes();
 }
 
+void WorldImpl::wakeKinematic(btRigidBody& body) {
+    // Bullet wakes every body whose bounds touch an awake kinematic body's, so a kinematic body
+    // that never slept would keep whatever rests on or beside it awake for ever (shards on a
+    // cupboard, objects on a shelf). It is woken when moved and sleeps, like any body, once it
+    // has stood still for the sleeping time; while it sleeps it still blocks what moves into it.
+    body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0.0f);
+}
+
 void WorldImpl::checkKillVolume(BodyState& b, const glm::vec3& p) {
     if (b.escaped) return;
     const bool inside = p.x >= killMin.x && p.y >= killMin.y && p.z >= killMin.z && p.x <= killMax.x &&
@@ -879,6 +888,8 @@ void WorldImpl::syncFromScene() {
                     // A teleport keeps the velocity; only kinematic bodies get one from the move.
                     body.setInterpolationWorldTransform(t);
                     body.activate(true);
+                } else {
+                    wakeKinematic(body);
                 }
                 world->updateSingleAabb(&body);
             }

@@ -119,6 +119,7 @@ private:
     void placeTriggers(BodyState& b);
     void updateChildOffsets(BodyState& b);
     void syncStatic(ColliderState& c);
+    static void wakeKinematic(btRigidBody& body);
     void writeBack();
     void rebuildWriteOrder();
     void checkBrokenJoints();

@@ -162,6 +162,28 @@ TEST_F(BodyTest, SleepingAndWaking) {
     EXPECT_LT(crate->Position().y, -1.0f);
 }
 
+// Still kinematic bodies (furniture that has not broken yet) let what rests on or against them
+// sleep; moving one wakes it, and it wakes and carries what rests on it.
+TEST_F(BodyTest, SleepingOnAndBesideStillKinematicBodies) {
+    Floor();
+    Object* cupboard = Box("Cupboard", {0, 0.5f, 0}, glm::vec3(1.0f), 10.0f);
+    cupboard->Get<RigidBody>()->isKinematic = true;
+    Object* onTop = Box("Jar", {0, 1.1f, 0}, glm::vec3(0.2f), 0.5f);
+    Object* beside = Box("Shard", {0.6f, 0.1f, 0}, glm::vec3(0.2f), 0.5f);
+    Run(6.0f);
+    EXPECT_TRUE(onTop->Get<RigidBody>()->Sleeping());
+    EXPECT_TRUE(beside->Get<RigidBody>()->Sleeping());
+
+    for (int i = 0; i < 30; ++i) {
+        cupboard->Translate({0, 1.0f / 60.0f, 0});
+        world.Step();
+    }
+    EXPECT_FALSE(onTop->Get<RigidBody>()->Sleeping());
+    EXPECT_NEAR(cupboard->Position().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(onTop->Position().y, 1.6f, 0.03f);
+    EXPECT_NEAR(beside->Position().y, 0.1f, 0.01f);
+}
+
 // Thresholds decide when a body may sleep: a crate that drifts slower than the threshold sleeps,
 // one with tighter thresholds keeps going.
 TEST_F(BodyTest, SleepThresholds) {
