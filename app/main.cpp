@@ -259,7 +259,13 @@ int run(const Options& opt) {
     startup.Note(sceneLoad.Overlapped() ? "scene loaded beside the window and renderer in" : "scene loaded in",
                  sceneLoad.Milliseconds());
     eng::UIRenderer uiRenderer;
-    if (window) renderer->AddOverlay([&](int w, int h) { uiRenderer.Draw(eng::Engine::Current()->GetScene(), w, h); });
+    // How long the interface took to draw in the last frame (the first frame's is in the start-up line).
+    double interfaceMs = 0.0;
+    if (window) renderer->AddOverlay([&](int w, int h) {
+        const auto begin = std::chrono::steady_clock::now();
+        uiRenderer.Draw(eng::Engine::Current()->GetScene(), w, h);
+        interfaceMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    });
 #if SH_DEV_FEATURES
     // The developer menu, drawn over the game while the HUD's corner control has it shown.
     std::unique_ptr<eng::DevMenuHost> devMenu;
@@ -348,6 +354,10 @@ int run(const Options& opt) {
             if (firstFrame) {
                 firstFrame = false;
                 startup.Step("first frame");
+                if (window) {
+                    startup.Note("first frame's draw calls", renderMs);
+                    startup.Note("of them the interface", interfaceMs);
+                }
                 startup.Report();
             }
         };

@@ -10,7 +10,17 @@ namespace eng {
 // decoding on worker threads is counted too (as work, not as waiting on the frame thread).
 class LoadTimes {
 public:
-    enum Kind { ShaderPrograms, TextureDecodes, TextureUploads, Meshes, MeshUploads, Count };
+    enum Kind {
+        ShaderPrograms,
+        TextureDecodes,
+        TextureUploads,
+        Meshes,
+        MeshUploads,
+        InterfaceDecodes,  // UI images (sprites) decoded, with their mipmap chains
+        InterfaceUploads,  // UI images and glyph pages sent to the GPU
+        Glyphs,            // glyphs rasterised into the font atlas
+        Count
+    };
 
     // Adds the time from construction to destruction to one kind.
     class Scope {

@@ -16,6 +16,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#include "engine/core/LoadTimes.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -137,6 +138,7 @@ const Font::AtlasGlyph& Font::Glyph(uint32_t glyph, int pixelSize, int strokePix
     auto it = glyphs.find(key);
     if (it != glyphs.end()) return it->second;
 
+    LoadTimes::Scope timed(LoadTimes::Glyphs);
     AtlasGlyph out;
     setSize(pixelSize);
     FT_Glyph g = nullptr;

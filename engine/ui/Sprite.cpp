@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/core/LoadTimes.h"
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
@@ -47,6 +49,7 @@ std::unique_ptr<Sprite> Sprite::Load(const std::string& name) {
 
 void Sprite::decode() const {
     if (encoded.empty()) return;
+    LoadTimes::Scope timed(LoadTimes::InterfaceDecodes);
     std::string bytes;
     bytes.swap(encoded);
     int w = 0, h = 0, n = 0;

@@ -28,6 +28,23 @@ public:
     unsigned ExternalTexture() const { return external; }
     void SetExternalTexture(unsigned name) { external = name; }
 
+    // The smaller levels of a mipmap chain below these pixels (as Texture::MipChain builds them),
+    // made ahead (on a worker thread, with the decode) so that the upload needs no mipmap
+    // generation on the GPU. Only good for the version it was built for; the upload takes it.
+    using MipLevels = std::vector<std::vector<uint8_t>>;
+    void SetMipChain(MipLevels levels) {
+        mips = std::move(levels);
+        mipsVersion = version;
+    }
+    bool HasMipChain() const { return mipsVersion == version && !mips.empty(); }
+    // Hands the chain over (empty when there is none for this version); the bitmap keeps none.
+    MipLevels TakeMipChain() const {
+        MipLevels out;
+        if (HasMipChain()) out.swap(mips);
+        mips.clear();
+        return out;
+    }
+
 private:
     int width = 0;
     int height = 0;
@@ -36,6 +53,9 @@ private:
     unsigned version = 1;
     std::vector<uint8_t> pixels;
     unsigned external = 0;
+    // A cache for the upload, not part of the picture: taken (and so emptied) by the renderer.
+    mutable MipLevels mips;
+    unsigned mipsVersion = 0;
 };
 
 }  // namespace eng

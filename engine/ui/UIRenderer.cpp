@@ -2,9 +2,12 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <string>
 
+#include "engine/core/LoadTimes.h"
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UIPainter.h"
 
 namespace eng {
@@ -163,10 +166,27 @@ bool UIRenderer::createObjects() {
     return true;
 }
 
+// The smaller levels of an RGBA image into the bound texture: the chain built ahead with the
+// decode where there is one, else built here. A software rasteriser's own mipmap generation
+// (glGenerateMipmap) costs over ten milliseconds per image; the CPU box filter well under one.
+void UIRenderer::uploadMipChain(const UIBitmap& bitmap) {
+    UIBitmap::MipLevels levels = bitmap.TakeMipChain();
+    if (levels.empty()) levels = eng::Texture::MipChain(bitmap.Pixels(), bitmap.Width(), bitmap.Height());
+    int w = bitmap.Width();
+    int h = bitmap.Height();
+    for (size_t level = 0; level < levels.size(); ++level) {
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        glTexImage2D(GL_TEXTURE_2D, GLint(level + 1), GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     levels[level].data());
+    }
+}
+
 unsigned UIRenderer::textureFor(const UIBitmap& bitmap) {
     if (bitmap.ExternalTexture()) return bitmap.ExternalTexture();
     Texture& t = textures[bitmap.Id()];
     if (t.name && t.version == bitmap.Version()) return t.name;
+    LoadTimes::Scope timed(LoadTimes::InterfaceUploads);
     bool fresh = t.name == 0;
     if (fresh) glGenTextures(1, &t.name);
     glBindTexture(GL_TEXTURE_2D, t.name);
@@ -187,7 +207,7 @@ unsigned UIRenderer::textureFor(const UIBitmap& bitmap) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, bitmap.Width(), bitmap.Height(), format, GL_UNSIGNED_BYTE,
                         bitmap.Pixels().data());
     }
-    if (!coverage) glGenerateMipmap(GL_TEXTURE_2D);
+    if (!coverage) uploadMipChain(bitmap);
     t.version = bitmap.Version();
     return t.name;
 }

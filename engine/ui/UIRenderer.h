@@ -34,6 +34,7 @@ private:
     };
     bool createObjects();
     unsigned textureFor(const UIBitmap& bitmap);
+    void uploadMipChain(const UIBitmap& bitmap);
 
     UIMesh mesh;
     std::unordered_map<uint64_t, Texture> textures;
