@@ -42,6 +42,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/RegisterEngine.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/core/GameComponents.h"
 #include "game/core/GameLogic.h"
@@ -216,6 +217,7 @@ int run(const Options& opt) {
     if (wantsPixels) {
         eng::Workers::SetThreaded(true);
         eng::Texture::decodeAhead = true;
+        eng::Sprite::decodeAhead = true;
     }
     eng::Engine engine;
     engine.script = script.get();
