@@ -108,6 +108,7 @@ void UIRenderer::Release() {
 bool UIRenderer::createObjects() {
     if (program) return true;
     if (failed) return false;
+    LoadTimes::Scope timed(LoadTimes::ShaderPrograms);
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
     if (!vs || !fs) {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/assets/Asset.h"
 #include "engine/core/Workers.h"
 #include "engine/render/Picture.h"
@@ -62,10 +64,15 @@ protected:
         translucent = picture;
         eng::Assets::SetRoot(root.string());
     }
-    void TearDown() override { eng::Assets::SetRoot(saved); }
+    void TearDown() override {
+        eng::Assets::SetRoot(saved);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
     void write(const char* name, const std::string& bytes) { std::ofstream(root / name, std::ios::binary) << bytes; }
 
-    fs::path root = fs::path(SH_BINARY_DIR) / "sprite-test-assets";
+    // One folder per test process: the tests run in parallel and each writes its files.
+    fs::path root = fs::path(SH_BINARY_DIR) / ("sprite-test-assets-" + std::to_string(getpid()));
     std::string saved;
     std::string png;
     eng::Picture translucent;
