@@ -510,17 +510,19 @@ void BM_RoomSmash(benchmark::State& state, Room room, Rules rules, int measuredF
 
 void PrintReport() {
     std::printf("\nThe smash: what broke, per room (whole: breakables left unbroken, hidden ones included)\n");
-    std::printf("%-6s %-15s %-40s %7s %7s %6s %7s %11s %9s  %s\n", "lvl/sd", "rules", "room", "broken", "rounds",
-                "whole", "bodies", "explosions", "smash", "by kind");
+    std::printf("%-6s %-15s %-40s %7s %7s %6s %7s %11s %9s %17s  %s\n", "lvl/sd", "rules", "room", "broken", "rounds",
+                "whole", "bodies", "explosions", "smash", "shards at the end", "by kind");
     for (auto& [level, byRules] : results)
         for (auto& [rules, r] : byRules) {
             std::string kinds;
             for (auto& [k, n] : r.brokenByKind) kinds += k + ":" + std::to_string(n) + " ";
-            std::printf("%-6s %-15s %-40s %7d %7d %6d %7d %11d %6.1f ms  %s\n", Key(level).c_str(), RulesName(rules),
-                        r.room.c_str(), r.broken, r.rounds, r.wholeLeft, r.bodies, r.explosions, r.smashMs, kinds.c_str());
+            std::printf("%-6s %-15s %-40s %7d %7d %6d %7d %11d %6.1f ms  %016llx  %s\n", Key(level).c_str(),
+                        RulesName(rules), r.room.c_str(), r.broken, r.rounds, r.wholeLeft, r.bodies, r.explosions,
+                        r.smashMs, (unsigned long long)r.positionHash, kinds.c_str());
         }
     std::printf("(broken: KillSelf calls, breaks they set off not counted; smash: the KillSelf calls and the frame after "
-                "each round, slowest repeat)\n");
+                "each round, slowest repeat; shards at the end: a hash of every loose shard's final place, bit for bit, "
+                "to compare builds)\n");
 
     const int repeats = results.empty() || results.begin()->second.empty() ? 1 : results.begin()->second.begin()->second.repeats;
     std::printf("\nFrames from the break frame on (1/60 s each, Engine::RunFrame with the null renderer; every frame of "

@@ -13,6 +13,7 @@ namespace eng {
 Collider::Collider() = default;
 
 Collider::~Collider() {
+    if (aheadHome) aheadHome->ForgetAhead(*this);
     if (!home) return;
     home->RemoveCollider(*this);
     home->ForgetCollider(*this);

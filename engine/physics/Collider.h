@@ -66,12 +66,18 @@ protected:
     virtual glm::vec3 localCenter() const { return glm::vec3(0.0f); }
     // Builds the Bullet shape at the given world scale; `onBody` asks for a shape a moving body can use.
     virtual std::unique_ptr<BuiltShape> buildShape(const glm::vec3& scale, bool onBody) const = 0;
+    // Does ahead of time whatever makes a later buildShape at this scale cheap (loading a mesh,
+    // building a hull that is kept), while the collider is not in the world yet. Shapes that
+    // cost little to build do nothing here.
+    virtual void buildAhead(const glm::vec3& scale, bool onBody) const {}
 
 private:
     void surfaceChanged();
     ColliderState* state = nullptr;
     WorldImpl* home = nullptr;  // the world that knows this collider's id
     uint32_t physicsId = 0;
+    WorldImpl* aheadHome = nullptr;  // the world whose queue of shapes to build ahead holds this collider
+    size_t aheadSlot = 0;            // where in that queue
 };
 
 }  // namespace eng

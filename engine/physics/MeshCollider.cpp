@@ -209,4 +209,12 @@ std::unique_ptr<BuiltShape> MeshCollider::buildShape(const glm::vec3& scale, boo
     return built;
 }
 
+void MeshCollider::buildAhead(const glm::vec3& scale, bool onBody) const {
+    if (!(onBody || convex) || mesh.empty() || !meshRevision) return;
+    // An unknown mesh is reported when the collider joins the world, not here as well.
+    if (meshRevision(mesh) == 0) return;
+    // The hull goes into the kept hulls; the later build finds it there.
+    buildShape(scale, onBody);
+}
+
 }  // namespace eng

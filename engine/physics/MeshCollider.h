@@ -42,6 +42,8 @@ public:
 
 protected:
     std::unique_ptr<BuiltShape> buildShape(const glm::vec3& scale, bool onBody) const override;
+    // Loads the named mesh and keeps its hull at this scale (only hulls of named meshes are kept).
+    void buildAhead(const glm::vec3& scale, bool onBody) const override;
 };
 
 }  // namespace eng

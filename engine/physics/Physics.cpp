@@ -15,4 +15,8 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& centre, float rad
     return w ? w->OverlapSphere(centre, radius, layerMask) : std::vector<Collider*>{};
 }
 
+void Physics::PrepareAhead(Object& root) {
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->PrepareAhead(root);
+}
+
 }  // namespace eng

@@ -9,6 +9,7 @@
 namespace eng {
 
 class Collider;
+class Object;
 
 // Queries against the current physics world; with no world they find nothing.
 class Physics {
@@ -26,6 +27,9 @@ public:
     }
     // Colliders on a layer in layerMask whose shapes overlap the sphere.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, uint32_t layerMask = AllLayers);
+    // Builds the costly shapes of the colliders below `root` ahead, before they join the world
+    // (see PhysicsWorld::PrepareAhead); with no world it does nothing.
+    static void PrepareAhead(Object& root);
 };
 
 }  // namespace eng

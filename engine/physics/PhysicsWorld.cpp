@@ -64,6 +64,10 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& centre, floa
     return impl->OverlapSphere(centre, radius, layerMask);
 }
 
+void PhysicsWorld::PrepareAhead(Object& root) { impl->PrepareAhead(root); }
+
+int PhysicsWorld::PreparingAhead() const { return impl->AheadPending(); }
+
 void PhysicsWorld::SetDefaultSleepThresholds(float linear, float angular) {
     impl->defaultSleepLinear = linear;
     impl->defaultSleepAngular = angular;

@@ -13,6 +13,7 @@
 namespace eng {
 
 class Collider;
+class Object;
 class RigidBody;
 class WorldImpl;
 
@@ -84,6 +85,13 @@ public:
                  RaycastHit& hit);
     // Colliders on a layer in layerMask whose shapes overlap the sphere, ordered by creation.
     std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, uint32_t layerMask);
+
+    // ----- ahead of time -----
+    // Builds the costly shapes (mesh hulls) of the colliders below `root` that are not in the
+    // world yet, inactive ones included, a few per step, so that they join later without that cost.
+    void PrepareAhead(Object& root);
+    // Colliders queued by PrepareAhead and not built yet.
+    int PreparingAhead() const;
 
     // ----- kill volume -----
     // A box around the play space. A dynamic body whose centre has been inside it and then

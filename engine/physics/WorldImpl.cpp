@@ -80,6 +80,8 @@ WorldImpl::WorldImpl() {
 }
 
 WorldImpl::~WorldImpl() {
+    for (size_t i = aheadNext; i < aheadQueue.size(); ++i)
+        if (aheadQueue[i]) aheadQueue[i]->aheadHome = nullptr;
     for (auto& j : joints) {
         if (j->constraint) world->removeConstraint(j->constraint.get());
         j->constraint.reset();
@@ -309,6 +311,45 @@ void WorldImpl::RemoveJoint(Joint& j) {
     j.state = nullptr;
     j.home = nullptr;
     swapRemove(joints, s);
+}
+
+// ===================================================================== ahead of time
+
+void WorldImpl::PrepareAhead(Object& root) {
+    std::vector<Collider*> below;
+    root.GetAllInChildren<Collider>(below, true);
+    for (Collider* c : below) {
+        if (c->aheadHome == this || c->state) continue;
+        if (c->aheadHome) c->aheadHome->ForgetAhead(*c);
+        c->aheadHome = this;
+        c->aheadSlot = aheadQueue.size();
+        aheadQueue.push_back(c);
+    }
+}
+
+void WorldImpl::ForgetAhead(Collider& c) {
+    if (c.aheadHome != this) return;
+    c.aheadHome = nullptr;
+    if (c.aheadSlot < aheadQueue.size() && aheadQueue[c.aheadSlot] == &c) aheadQueue[c.aheadSlot] = nullptr;
+}
+
+void WorldImpl::buildSomeAhead(int count) {
+    for (; count > 0 && aheadNext < aheadQueue.size(); ++aheadNext) {
+        Collider* c = aheadQueue[aheadNext];
+        if (!c) continue;
+        c->aheadHome = nullptr;
+        // One that joined the world meanwhile has its shape already.
+        if (c->state) continue;
+        // Built as it will be when it joins: on the nearest body above it, at its scale now.
+        bool onBody = false;
+        for (const Object* o = &c->object(); o && !onBody; o = o->Parent()) onBody = o->Get<RigidBody>() != nullptr;
+        c->buildAhead(glm::abs(c->object().LossyScale()), onBody);
+        --count;
+    }
+    if (aheadNext == aheadQueue.size()) {
+        aheadQueue.clear();
+        aheadNext = 0;
+    }
 }
 
 // ===================================================================== changes
@@ -819,6 +860,7 @@ void WorldImpl::Step() {
     stepping = false;
     dispatchEvents();
     dispatchEscapes();
+    buildSomeAhead(aheadPerStep);
 }
 
 void WorldImpl::wakeKinematic(btRigidBody& body) {
@@ -1112,12 +1154,38 @@ struct RayCallback : public btCollisionWorld::ClosestRayResultCallback {
     ColliderState* hit = nullptr;
 };
 
+// Whether a box lies wholly inside a sphere: its farthest corner does.
+bool boxInsideSphere(const btVector3& lo, const btVector3& hi, const btVector3& centre, btScalar radius) {
+    btScalar far2 = 0;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar d = std::max(std::abs(lo[i] - centre[i]), std::abs(hi[i] - centre[i]));
+        far2 += d * d;
+    }
+    return far2 < radius * radius;
+}
+
 struct OverlapCallback : public btCollisionWorld::ContactResultCallback {
-    OverlapCallback(const btCollisionObject* p, uint32_t m, bool t) : probe(p), mask(m), triggers(t) {
+    OverlapCallback(const btCollisionObject* p, uint32_t m, bool t, const btVector3& c, btScalar r)
+        : probe(p), mask(m), triggers(t), centre(c), radius(r) {
         m_collisionFilterGroup = -1;
         m_collisionFilterMask = -1;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return queryAccepts(proxy, mask, triggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!queryAccepts(proxy, mask, triggers)) return false;
+        // A one-shape object whose bounds lie inside the sphere overlaps it for certain: found
+        // without the exact test (a big blast takes in a whole room of fresh shards this way).
+        // (The shape's own bounds where the object is now: the broadphase bounds of a body may lag
+        // a step behind it.)
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const ProxyInfo* info = infoOf(object);
+        if (info->children) return true;
+        btVector3 lo, hi;
+        object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+        if (!boxInsideSphere(lo, hi, centre, radius)) return true;
+        ColliderState* c = info->ColliderAt(-1);
+        if (c && (mask & (1u << (c->seenLayer & 31)))) found.push_back(c);
+        return false;
+    }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         // Closest-point queries also report near misses: only real overlaps count.
@@ -1133,7 +1201,9 @@ struct OverlapCallback : public btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe;
     uint32_t mask;
     bool triggers;
-    std::vector<ColliderState*> found;
+    btVector3 centre;
+    btScalar radius;
+    mutable std::vector<ColliderState*> found;
 };
 
 }  // namespace
@@ -1168,7 +1238,7 @@ std::vector<Collider*> WorldImpl::OverlapSphere(const glm::vec3& centre, float r
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
-    OverlapCallback cb(&probe, layerMask, queriesHitTriggers);
+    OverlapCallback cb(&probe, layerMask, queriesHitTriggers, ToBt(centre), btScalar(radius));
     world->contactTest(&probe, cb);
     std::sort(cb.found.begin(), cb.found.end(), [](ColliderState* x, ColliderState* y) { return x->id < y->id; });
     cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());

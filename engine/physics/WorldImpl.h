@@ -49,6 +49,17 @@ public:
     void AddJoint(Joint& j);
     void RemoveJoint(Joint& j);
 
+    // ----- ahead of time -----
+    // Queues the colliders below `root` (inactive ones included) whose shapes are costly to build,
+    // to be built a few per step while they are not in the world: a room's shards then come loose
+    // without loading meshes or building hulls in the frame they break.
+    void PrepareAhead(Object& root);
+    // A queued collider that is being destroyed.
+    void ForgetAhead(Collider& c);
+    // Colliders still waiting to be built ahead.
+    int AheadPending() const { return int(aheadQueue.size() - aheadNext); }
+    int aheadPerStep = 24;
+
     // ----- changes, called by the components -----
     void ColliderShapeChanged(ColliderState& c);
     void ColliderTriggerChanged(ColliderState& c);
@@ -161,6 +172,11 @@ private:
     std::vector<BodyState*> dirtyBodies;
     std::vector<ColliderState*> dirtyObjects;
     std::vector<JointState*> pendingJoints;
+
+    // Shapes built ahead, in the order they were queued (entries of destroyed colliders are null).
+    std::vector<Collider*> aheadQueue;
+    size_t aheadNext = 0;
+    void buildSomeAhead(int count);
 
     std::vector<uint32_t> escapedBodies;  // left the kill volume this step
     void checkKillVolume(BodyState& b, const glm::vec3& position);

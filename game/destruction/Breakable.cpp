@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -95,6 +96,9 @@ void Breakable::OnStart() {
             logic->AddMaxProgress(maxThreshold);
         }
     }
+    // The shards' hulls are built over the next frames, so that breaking loads no meshes.
+    for (eng::RigidBody* shard : shards)
+        if (shard) eng::Physics::PrepareAhead(shard->object());
     // The group switches its ordinary members on half a second after its own first frame.
     switchedOn = false;
 }

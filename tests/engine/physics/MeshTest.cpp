@@ -1,5 +1,6 @@
 // Mesh colliders: hulls from points, triangle meshes for static geometry, meshes by name.
 #include "PhysicsFixture.h"
+#include "engine/physics/WorldImpl.h"
 
 using namespace eng;
 
@@ -267,4 +268,89 @@ TEST_F(MeshTest, SmallTiltedHullsSettleOnAFaceAndSleep) {
         Run(2.0f);
         EXPECT_TRUE(body->Sleeping());
     }
+}
+
+// Hulls built ahead: the colliders below an inactive object (a breakable's hidden shards) are
+// queued and built a few per step while they wait, so that when they join the world the mesh is
+// not read again and the body behaves as one built on the spot. A queued collider that is
+// destroyed, or that joins the world before its turn, is skipped.
+TEST_F(MeshTest, HullsBuiltAheadAreReadyWhenShardsComeLoose) {
+    static int reads = 0;
+    reads = 0;
+    const uint64_t base = 0x7ffe'0000'0000ull;
+    MeshCollider::meshProvider = [](const std::string& name, CollisionMesh& out) {
+        if (name.rfind("shard", 0) != 0) return false;
+        ++reads;
+        // Each shard mesh a box of its own size: 5 cm plus 1 mm per number.
+        out.points = BoxCorners(0.05f + 0.001f * float(std::stoi(name.substr(5))), 3);
+        return true;
+    };
+    const auto previousRevision = MeshCollider::meshRevision;
+    MeshCollider::meshRevision = [base](const std::string& name) -> uint64_t {
+        return name.rfind("shard", 0) == 0 ? base + uint64_t(std::stoi(name.substr(5))) : 0;
+    };
+    Floor();
+    world.Impl().aheadPerStep = 4;
+
+    // Two holders of hidden shards; the second gets one shard more than a step builds.
+    auto holder = [&](const std::string& name, int first, int count, float z) {
+        Object* root = scene.Create(name);
+        for (int i = 0; i < count; ++i) {
+            Object* shard = scene.Create("Shard", root);
+            shard->SetPosition({0.3f * float(i), 0.5f, z});
+            shard->Add<RigidBody>()->mass = 0.1f;
+            shard->Add<MeshCollider>()->mesh = "shard" + std::to_string(first + i);
+        }
+        root->SetActive(false);
+        return root;
+    };
+    Object* early = holder("Early", 0, 3, 0.0f);
+    Object* late = holder("Late", 3, 5, 2.0f);
+    world.PrepareAhead(*early);
+    world.PrepareAhead(*late);
+    world.PrepareAhead(*early);  // queued once only
+    EXPECT_EQ(world.PreparingAhead(), 8);
+    // One queued shard goes before its turn, another joins the world early.
+    Object* gone = late->Children()[0];
+    Object* joined = late->Children()[1];
+    scene.Destroy(gone);
+    scene.RunDeferred();
+    joined->SetParent(nullptr, true);
+    ASSERT_TRUE(joined->ActiveInHierarchy());
+    world.Step();
+    const int readsAfterFirstStep = reads;
+    EXPECT_EQ(readsAfterFirstStep, 4 + 1);  // four built ahead and the early one on joining
+    world.Step();
+    EXPECT_EQ(world.PreparingAhead(), 0);
+    EXPECT_EQ(reads, 3 + 4);  // every remaining mesh once
+
+    // Coming loose reads no mesh, and the shards rest on the floor at their own half sizes.
+    early->SetActive(true);
+    late->SetActive(true);
+    Run(2.0f);
+    EXPECT_EQ(reads, 7);
+    std::vector<MeshCollider*> shards;
+    scene.FindAll(shards);
+    ASSERT_EQ(shards.size(), 7u);
+    for (MeshCollider* c : shards) {
+        SCOPED_TRACE(c->mesh);
+        EXPECT_NEAR(c->object().Position().y, 0.05f + 0.001f * float(std::stoi(c->mesh.substr(5))), 0.003f);
+    }
+    MeshCollider::meshRevision = previousRevision;
+}
+
+// A world that goes while colliders wait in its queue leaves them safe to destroy afterwards.
+TEST(MeshAheadTest, CollidersOutliveTheWorldThatQueuedThem) {
+    Scene scene;
+    Object* shard = scene.Create("Shard");
+    shard->Add<MeshCollider>()->mesh = "anything";
+    shard->SetActive(false);
+    {
+        PhysicsWorld world;
+        world.PrepareAhead(*shard);
+        EXPECT_EQ(world.PreparingAhead(), 1);
+    }
+    scene.Destroy(shard);
+    scene.RunDeferred();
+    EXPECT_EQ(scene.ObjectCount(), 0u);
 }

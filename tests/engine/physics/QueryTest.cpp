@@ -120,3 +120,64 @@ TEST_F(QueryTest, QueriesSeeChangesBeforeTheNextStep) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
 }
+
+// The overlap test names exactly the colliders whose shapes reach into the sphere, whether they
+// lie wholly inside it (found by their bounds) or cross its edge (tested exactly): small balls,
+// static and moving, at distances along an axis and along a diagonal (where a ball's bounds stick
+// out of the sphere before the ball does), and the parts of a compound body on either side.
+TEST_F(QueryTest, OverlapSphereFindsWhatReachesInsideAndOnlyThat) {
+    constexpr float Radius = 1.0f;
+    constexpr float Ball = 0.1f;
+    struct Case {
+        const char* what;
+        float distance;  // of the ball's centre from the sphere's
+        bool found;
+    };
+    const Case cases[] = {
+        {"at the centre", 0.0f, true},
+        {"deep inside", 0.5f, true},
+        {"touching the edge from inside", 0.88f, true},
+        {"centre inside, crossing the edge", 0.97f, true},
+        {"centre outside, reaching in", 1.07f, true},
+        {"just outside", 1.13f, false},
+        {"far outside", 2.0f, false},
+    };
+    const glm::vec3 directions[] = {glm::vec3(1, 0, 0), glm::normalize(glm::vec3(1, 1, 1))};
+    struct Placed {
+        Object* ball;
+        const Case* c;
+    };
+    std::vector<Placed> placed;
+    int n = 0;
+    for (const glm::vec3& direction : directions)
+        for (const Case& c : cases)
+            for (float mass : {0.0f, 1.0f}) {
+                // Each ball in a sphere of its own, far from the others, on its own layer pattern.
+                const glm::vec3 centre(10.0f * float(n), 0, 0);
+                Object* ball = Sphere(c.what, centre + direction * c.distance, Ball, mass, 10);
+                if (mass > 0) ball->Get<RigidBody>()->useGravity = false;
+                placed.push_back({ball, &c});
+                ++n;
+            }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const Placed& p = placed[i];
+        SCOPED_TRACE(std::string(p.c->what) + (p.ball->Get<RigidBody>() ? ", moving body" : ", static") +
+                     (i >= placed.size() / 2 ? ", diagonal" : ", on the axis"));
+        const glm::vec3 centre(10.0f * float(i), 0, 0);
+        const std::vector<Collider*> found = Physics::OverlapSphere(centre, Radius, Physics::LayerBit(10));
+        EXPECT_EQ(found.size(), p.c->found ? 1u : 0u);
+        if (!found.empty()) {
+            EXPECT_EQ(found[0], p.ball->Get<Collider>());
+        }
+    }
+
+    // A compound body: the part inside is named, the part outside is not.
+    Object* body = Box("Body", {-20, 0, 0}, glm::vec3(0.2f), 1.0f, 10);
+    body->Get<RigidBody>()->useGravity = false;
+    Object* inside = Box("Inside", {-20, 0.5f, 0}, glm::vec3(0.2f), 0, 10, body);
+    Object* outside = Box("Outside", {-20, 2.0f, 0}, glm::vec3(0.2f), 0, 10, body);
+    (void)outside;
+    const std::vector<Collider*> parts = Physics::OverlapSphere({-20, 0.9f, 0}, 0.5f, Physics::LayerBit(10));
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0], inside->Get<Collider>());
+}
