@@ -88,7 +88,13 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Emit(int count) { Emit(count, Color(1.0f, 1.0f, 1.0f, 1.0f)); }
 
 void ParticleSystem::Emit(int count, const Color& tint) {
-    for (int i = 0; i < count && int(particles.size()) < maxParticles; ++i) spawn(tint);
+    const int n = std::min(count, maxParticles - int(particles.size()));
+    if (n <= 0) return;
+    // Room for the whole burst at once, growing as a vector does.
+    const size_t needed = particles.size() + size_t(n);
+    if (needed > particles.capacity()) particles.reserve(std::max(needed, 2 * particles.capacity()));
+    const SpawnFrame frame = spawnFrame();
+    for (int i = 0; i < n; ++i) spawn(frame, tint);
 }
 
 namespace {
@@ -97,16 +103,21 @@ namespace {
 float effectRange(float a, float b) { return Random::EffectRange(a, b); }
 }  // namespace
 
-void ParticleSystem::spawn(const Color& tint) {
+ParticleSystem::SpawnFrame ParticleSystem::spawnFrame() const {
+    return SpawnFrame{object().Rotation(), object().Position(),
+                      std::cos(glm::radians(std::clamp(shapeAngle, 0.0f, 180.0f)))};
+}
+
+void ParticleSystem::spawn(const SpawnFrame& frame, const Color& tint) {
     Particle p;
     // A direction within the cone around the object's +Z (uniform over the spherical cap), or on its rim.
-    float cosMax = std::cos(glm::radians(std::clamp(shapeAngle, 0.0f, 180.0f)));
+    const float cosMax = frame.cosMax;
     float z = shapeEdge ? cosMax : effectRange(cosMax, 1.0f);
     float phi = effectRange(0.0f, glm::two_pi<float>());
     float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     glm::vec3 local(r * std::cos(phi), r * std::sin(phi), z);
-    glm::vec3 dir = glm::normalize(object().TransformDirection(local));
-    p.position = object().Position() + dir * effectRange(0.0f, shapeRadius);
+    glm::vec3 dir = glm::normalize(frame.rotation * local);
+    p.position = frame.position + dir * effectRange(0.0f, shapeRadius);
     p.velocity = dir * effectRange(startSpeed.x, startSpeed.y);
     p.lifetime = std::max(1e-3f, effectRange(startLifetime.x, startLifetime.y));
     p.size = effectRange(startSize.x, startSize.y);

@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -93,7 +94,14 @@ public:
     void OnUpdate() override;
 
 private:
-    void spawn(const Color& tint);
+    // Where new particles start: the emitter's pose and cone, worked out once for a whole burst.
+    struct SpawnFrame {
+        glm::quat rotation;
+        glm::vec3 position;
+        float cosMax;
+    };
+    SpawnFrame spawnFrame() const;
+    void spawn(const SpawnFrame& frame, const Color& tint);
     std::vector<Particle> particles;
     bool playing = false;
     bool emitting = false;

@@ -158,32 +158,49 @@ void SmashEffects::Explosion(const glm::vec3& centre, float radius) {
     if (instance) instance->explosion(centre, radius);
 }
 
-glm::vec4 SmashEffects::ColourOf(const eng::MeshRenderer* renderer) {
+glm::vec4 SmashEffects::ColourOf(const eng::MeshRenderer* renderer) { return colourOf(renderer, nullptr); }
+
+std::optional<glm::vec4> SmashEffects::faceMean(const eng::Mesh& mesh, eng::Texture* texture) {
+    // The palette look: each face is one texel. Average the faces by area, sampling at most a few
+    // hundred of them.
+    const size_t triangles = mesh.indices.size() / 3;
+    const size_t stride = std::max<size_t>(1, triangles / 256);
+    glm::vec4 sum(0.0f);
+    float weight = 0.0f;
+    for (size_t t = 0; t < triangles; t += stride) {
+        const uint32_t a = mesh.indices[t * 3], b = mesh.indices[t * 3 + 1], c = mesh.indices[t * 3 + 2];
+        if (a >= mesh.positions.size() || b >= mesh.positions.size() || c >= mesh.positions.size()) continue;
+        const float area = 0.5f * glm::length(glm::cross(mesh.positions[b] - mesh.positions[a],
+                                                         mesh.positions[c] - mesh.positions[a]));
+        if (!(area > 0.0f)) continue;
+        glm::vec4 colour = texture && a < mesh.uvs.size() ? texel(*texture, mesh.uvs[a]) : glm::vec4(1.0f);
+        if (a < mesh.colors.size()) colour *= mesh.colors[a];
+        sum += colour * area;
+        weight += area;
+    }
+    if (!(weight > 0.0f)) return std::nullopt;
+    return sum / weight;
+}
+
+glm::vec4 SmashEffects::colourOf(const eng::MeshRenderer* renderer, FaceMeans* known) {
     if (!renderer) return kFallbackColour;
     const eng::Material* material = renderer->material;
     const glm::vec4 tint = material ? toVec(material->GetColor("_Color", eng::Color(1, 1, 1, 1))) : glm::vec4(1.0f);
     eng::Texture* texture = material ? material->GetTexture("_BaseMap") : nullptr;
     const eng::Mesh* mesh = renderer->mesh;
     if (!mesh || mesh->indices.size() < 3) return kFallbackColour * tint;
-    // The palette look: each face is one texel. Average the faces by area, sampling at most a few
-    // hundred of them (a broken object's colour is taken once, at the break).
-    const size_t triangles = mesh->indices.size() / 3;
-    const size_t stride = std::max<size_t>(1, triangles / 256);
-    glm::vec4 sum(0.0f);
-    float weight = 0.0f;
-    for (size_t t = 0; t < triangles; t += stride) {
-        const uint32_t a = mesh->indices[t * 3], b = mesh->indices[t * 3 + 1], c = mesh->indices[t * 3 + 2];
-        if (a >= mesh->positions.size() || b >= mesh->positions.size() || c >= mesh->positions.size()) continue;
-        const float area = 0.5f * glm::length(glm::cross(mesh->positions[b] - mesh->positions[a],
-                                                         mesh->positions[c] - mesh->positions[a]));
-        if (!(area > 0.0f)) continue;
-        glm::vec4 colour = texture && a < mesh->uvs.size() ? texel(*texture, mesh->uvs[a]) : glm::vec4(1.0f);
-        if (a < mesh->colors.size()) colour *= mesh->colors[a];
-        sum += colour * area;
-        weight += area;
+    std::optional<glm::vec4> mean;
+    if (known) {
+        // The same mesh under the same texture has the same faces' colour: worked out once.
+        const FaceKey key{mesh->Revision(), texture};
+        auto it = known->find(key);
+        if (it == known->end()) it = known->emplace(key, faceMean(*mesh, texture)).first;
+        mean = it->second;
+    } else {
+        mean = faceMean(*mesh, texture);
     }
-    if (!(weight > 0.0f)) return kFallbackColour * tint;
-    glm::vec4 colour = sum / weight * tint;
+    if (!mean) return kFallbackColour * tint;
+    glm::vec4 colour = *mean * tint;
     colour.a = 1.0f;
     return colour;
 }
@@ -208,7 +225,7 @@ void SmashEffects::hit(Breakable& target, const glm::vec3& point, const glm::vec
     addTrauma(impulse * shakePerImpulse);
     const float strength = std::clamp(impulse / 20.0f, 0.15f, 1.0f);
     if (chips) {
-        const glm::vec4 colour = ColourOf(target.meshRenderer);
+        const glm::vec4 colour = colourOf(target.meshRenderer, &faceMeans);
         chips->object().SetPosition(point + normal * 0.03f);
         chips->Emit(int(6 + 14 * strength), toColor(colour));
         if (!chips->IsPlaying()) chips->Play();
@@ -222,7 +239,7 @@ void SmashEffects::broken(Breakable& target, int coins) {
                                              glm::vec4(target.meshRenderer->mesh->bounds.Center(), 1.0f))
                                  : target.object().Position();
     if (chips) {
-        const glm::vec4 colour = ColourOf(target.meshRenderer);
+        const glm::vec4 colour = colourOf(target.meshRenderer, &faceMeans);
         const float worth = std::clamp(target.maxThreshold / 20.0f, 0.2f, 1.5f);
         chips->object().SetPosition(centre);
         const glm::vec2 speed = chips->startSpeed;

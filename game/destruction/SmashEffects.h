@@ -1,5 +1,9 @@
 #pragma once
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +19,7 @@ class MeshRenderer;
 class ParticleSystem;
 class RigidBody;
 class Text;
+class Texture;
 }  // namespace eng
 class Breakable;
 
@@ -93,6 +98,22 @@ private:
         glm::vec2 from{0.0f}, to{0.0f};
     };
 
+    // Face colours of a mesh under a texture, by the mesh's revision (the colour of a broken
+    // object is taken at every break and hit; each kind of object is worked out once).
+    struct FaceKey {
+        uint64_t meshRevision;
+        const eng::Texture* texture;
+        bool operator==(const FaceKey&) const = default;
+    };
+    struct FaceKeyHash {
+        size_t operator()(const FaceKey& k) const {
+            return size_t(k.meshRevision * 0x9E3779B97F4A7C15ull) ^ std::hash<const void*>()(k.texture);
+        }
+    };
+    using FaceMeans = std::unordered_map<FaceKey, std::optional<glm::vec4>, FaceKeyHash>;
+    static std::optional<glm::vec4> faceMean(const eng::Mesh& mesh, eng::Texture* texture);
+    static glm::vec4 colourOf(const eng::MeshRenderer* renderer, FaceMeans* known);
+
     void hit(Breakable& target, const glm::vec3& point, const glm::vec3& normal, float impulse);
     void broken(Breakable& target, int coins);
     void explosion(const glm::vec3& centre, float radius);
@@ -132,5 +153,6 @@ private:
     float barFill = -1.0f;    // the progress bar's run to its end after the win (< 0: not yet)
     std::vector<LooseShard> shards;
     std::vector<CoinPop> pops;
+    FaceMeans faceMeans;
     static inline SmashEffects* instance = nullptr;
 };

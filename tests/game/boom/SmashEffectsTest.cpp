@@ -134,6 +134,59 @@ TEST_F(SmashEffectsTest, ColourIsTheAreaWeightedPaletteTexelsUnderTheMesh) {
     r->mesh = nullptr;
 }
 
+// The chips of a break take the broken thing's colour. Each kind of mesh under a texture is
+// worked out once and kept, so the kept colour must follow the mesh when it changes and tell
+// another texture apart: pieces broken one after the other, each against the colour it shows.
+TEST_F(SmashEffectsTest, BreakChipsFollowTheMeshAndTextureTheyAreTakenFrom) {
+    auto palette = eng::Texture::FromPixels(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    auto green = eng::Texture::FromPixels(1, 1, {0, 255, 0, 255});
+    eng::Material* onPalette = MakeMaterial("fx/chips-palette");
+    onPalette->SetTexture("_BaseMap", palette.get());
+    eng::Material* onGreen = MakeMaterial("fx/chips-green");
+    onGreen->SetTexture("_BaseMap", green.get());
+    effects->chips = emitter("Chips");
+    effects->chips->maxParticles = 10000;
+    auto red = triangles({{{0.25f, 0.25f}, 1.0f}});
+
+    struct Case {
+        const char* what;
+        eng::Material* material;
+        glm::vec2 uv;  // where the mesh's face is moved to before the break (none when negative)
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {"red face", onPalette, {-1, -1}, {1, 0, 0}},
+        {"the same mesh again", onPalette, {-1, -1}, {1, 0, 0}},
+        {"the same mesh under another texture", onGreen, {-1, -1}, {0, 1, 0}},
+        {"the mesh moved onto the blue texel", onPalette, {0.25f, 0.75f}, {0, 0, 1}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.uv.x >= 0.0f) {
+            for (glm::vec2& uv : red->uvs) uv = c.uv;
+            red->MarkChanged();
+        }
+        Piece p;
+        p.name = "Piece" + std::to_string(n);
+        p.at = {2.0f * float(n++), 0.5f, 0};
+        Breakable* b = single(p);
+        auto* r = b->object().Add<eng::MeshRenderer>();
+        r->mesh = red.get();
+        r->material = c.material;
+        b->meshRenderer = r;
+        effects->chips->Clear();
+        b->KillSelf();
+        ASSERT_FALSE(effects->chips->Particles().empty());
+        // The first emission is the plain colour; the lighter splinters come after it.
+        const eng::Color tint = effects->chips->Particles().front().tint;
+        EXPECT_NEAR(tint.r, c.expected.r, 0.01f);
+        EXPECT_NEAR(tint.g, c.expected.g, 0.01f);
+        EXPECT_NEAR(tint.b, c.expected.b, 0.01f);
+        b->meshRenderer = nullptr;
+    }
+}
+
 TEST_F(SmashEffectsTest, AWeaponHitShakesThePictureByItsImpulseButNeverTheViewOrTheAim) {
     Piece p;
     p.name = "Vase";
