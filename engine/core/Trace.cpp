@@ -32,14 +32,13 @@ void Trace::SetListener(Listener l, void* user) {
 
 void Trace::Event(std::string_view name, nlohmann::json fields) {
     if (!Enabled()) return;
-    nlohmann::json ev = nlohmann::json::object();
+    // The fields become the event (taken over, not copied: a smash sends hundreds of events in
+    // one frame); the common keys go in beside them, a field of the same name winning as before.
+    nlohmann::json ev = fields.is_object() ? std::move(fields) : nlohmann::json::object();
     // Rounded to the microsecond so traces of identical runs compare byte for byte.
-    ev["t"] = std::round(Time::time * 1e6) / 1e6;
-    ev["frame"] = Time::frameCount;
-    ev["ev"] = std::string(name);
-    if (fields.is_object()) {
-        for (auto& [k, v] : fields.items()) ev[k] = v;
-    }
+    ev.emplace("t", std::round(Time::time * 1e6) / 1e6);
+    ev.emplace("frame", Time::frameCount);
+    ev.emplace("ev", std::string(name));
     if (listener) listener(listenerUser, ev);
     if (traceFile) {
         std::string line = ev.dump();

@@ -96,9 +96,11 @@ void Breakable::OnStart() {
             logic->AddMaxProgress(maxThreshold);
         }
     }
-    // The shards' hulls are built over the next frames, so that breaking loads no meshes.
+    // What breaking needs is made now or over the next frames, not in the frame it breaks: the
+    // shards' hulls (meshes loaded, hulls built a few per step) and the colour of its chips.
     for (eng::RigidBody* shard : shards)
         if (shard) eng::Physics::PrepareAhead(shard->object());
+    SmashEffects::Prepare(*this);
     // The group switches its ordinary members on half a second after its own first frame.
     switchedOn = false;
 }
@@ -154,7 +156,8 @@ void Breakable::setMaterials() {
 // ----- damage -----
 
 void Breakable::OnContact(const eng::Contact& contact) {
-    eng::Trace::Event("hit", {{"object", object().name}, {"impulse", contact.impulse}});
+    // (The event's fields are only made when someone reads the trace: contacts come by the hundred.)
+    if (eng::Trace::Enabled()) eng::Trace::Event("hit", {{"object", object().name}, {"impulse", contact.impulse}});
     // Only the look: a weapon's hit shakes the view and throws chips of this object's colour.
     const eng::Object* other = contact.otherBody ? &contact.otherBody->object() : contact.otherObject;
     if (other && other->Parent() && other->Parent() == S::ThrownParent())
@@ -221,7 +224,8 @@ void Breakable::Detach() {
     }
 
     const BreakableType kind = Kind();
-    eng::Trace::Event("break", {{"object", object().name}, {"worth", maxThreshold}, {"kind", eng::EnumName(kind)}});
+    if (eng::Trace::Enabled())
+        eng::Trace::Event("break", {{"object", object().name}, {"worth", maxThreshold}, {"kind", eng::EnumName(kind)}});
     int coins = 0;
     if (kind != BreakableType::Outside)
         if (GameLogic* logic = S::GameLogic()) {

@@ -160,6 +160,10 @@ void SmashEffects::Explosion(const glm::vec3& centre, float radius) {
 
 glm::vec4 SmashEffects::ColourOf(const eng::MeshRenderer* renderer) { return colourOf(renderer, nullptr); }
 
+void SmashEffects::Prepare(Breakable& target) {
+    if (instance && instance->chips) colourOf(target.meshRenderer, &instance->faceMeans);
+}
+
 std::optional<glm::vec4> SmashEffects::faceMean(const eng::Mesh& mesh, eng::Texture* texture) {
     // The palette look: each face is one texel. Average the faces by area, sampling at most a few
     // hundred of them.

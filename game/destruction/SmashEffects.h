@@ -68,6 +68,8 @@ public:
     // `target` has just broken and paid `coins` (0: nothing counted).
     static void Broken(Breakable& target, int coins);
     static void Explosion(const glm::vec3& centre, float radius);
+    // Works out ahead the colour `target`'s chips will have, so that its break does not.
+    static void Prepare(Breakable& target);
     // The flat colour a renderer shows (its palette texels under its mesh, times its tint).
     static glm::vec4 ColourOf(const eng::MeshRenderer* renderer);
 
