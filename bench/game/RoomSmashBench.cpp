@@ -6,6 +6,9 @@
 // after it, as a hit breaks inside a frame): the whole frame as the game runs it
 // (Engine::RunFrame: physics and game logic) and its physics part.
 //
+// A hash of every loose shard's final place, bit for bit, is printed per room: two builds that
+// end with the same hashes played the smash out the same way.
+//
 // Each room runs several times in the same process, a fresh game and physics world each time:
 //   Game            the game's own rules: the layer matrix of data/layers.json (shards pass
 //                   through each other), the shards' rolling and spinning friction, the world's
