@@ -43,6 +43,8 @@
 #include "engine/runtime/RegisterEngine.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UIMesh.h"
+#include "engine/ui/UIPainter.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/core/GameComponents.h"
 #include "game/core/GameLogic.h"
@@ -111,8 +113,9 @@ public:
 #else
     static constexpr bool canOverlap = true;
 #endif
-    SceneLoad(eng::Engine& engine, std::string name, bool overlap)
-        : engine(engine), name(std::move(name)), overlap(overlap) {
+    // `then` runs after a load that succeeded, on the same thread.
+    SceneLoad(eng::Engine& engine, std::string name, bool overlap, std::function<void()> then = {})
+        : engine(engine), name(std::move(name)), overlap(overlap), then(std::move(then)) {
         if (overlap) thread = std::thread([this] { load(); });
     }
     ~SceneLoad() { Wait(); }
@@ -135,6 +138,7 @@ private:
         const auto start = std::chrono::steady_clock::now();
         try {
             engine.LoadScene(name);
+            if (then) then();
         } catch (...) {
             error = std::current_exception();
         }
@@ -145,6 +149,7 @@ private:
     eng::Engine& engine;
     std::string name;
     bool overlap;
+    std::function<void()> then;
     std::thread thread;
     std::exception_ptr error;
     double ms = 0.0;
@@ -221,7 +226,17 @@ int run(const Options& opt) {
     }
     eng::Engine engine;
     engine.script = script.get();
-    SceneLoad sceneLoad(engine, opt.sceneName, wantsPixels && SceneLoad::canOverlap);
+    // The interface laid out once on the loading thread as soon as the scene is in, beside the
+    // window: the glyphs of the texts it shows are rasterised into the atlas and its images'
+    // decodes waited for there, not in the first frame (which lays it out again as it stands then).
+    const bool overlap = wantsPixels && SceneLoad::canOverlap;
+    const glm::vec2 screen(float(opt.width), float(opt.height));
+    SceneLoad sceneLoad(engine, opt.sceneName, overlap, [&engine, screen, overlap] {
+        if (!overlap) return;
+        eng::LoadTimes::Scope timed(eng::LoadTimes::InterfaceAhead);
+        eng::UIMesh mesh;
+        eng::UIPainter::Paint(engine.GetScene(), screen, mesh);
+    });
 
     std::unique_ptr<eng::Window> window;
     if (wantsPixels) {

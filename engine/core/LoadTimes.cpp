@@ -28,7 +28,7 @@ void LoadTimes::Reset() {
 std::string LoadTimes::Summary() {
     static const char* const names[Count] = {"shader programs", "texture decodes", "texture uploads", "meshes read",
                                               "mesh uploads",    "interface images decoded", "interface uploads",
-                                              "glyphs rasterised"};
+                                              "glyphs rasterised", "interface laid out ahead"};
     std::string out;
     char part[96];
     for (int k = 0; k < Count; ++k) {

@@ -19,6 +19,7 @@ public:
         InterfaceDecodes,  // UI images (sprites) decoded, with their mipmap chains
         InterfaceUploads,  // UI images and glyph pages sent to the GPU
         Glyphs,            // glyphs rasterised into the font atlas
+        InterfaceAhead,    // the interface laid out ahead of the first frame, beside the window
         Count
     };
 
