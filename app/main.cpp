@@ -350,7 +350,9 @@ int run(const Options& opt) {
         bool firstFrame = true;
         auto last = std::chrono::steady_clock::now();
         // Frame times for measuring, one frame a line: when it starts, how long it takes, and of that
-        // its draw calls and its present (ms).
+        // its draw calls and its present (ms); then how many draw calls the frame made: the 3D pass,
+        // of them the shadow map, the outlines and the particles; the models drawn into the
+        // interface's atlas; the interface.
         FILE* frameTimes = opt.frameTimesPath.empty() ? nullptr : std::fopen(opt.frameTimesPath.c_str(), "w");
         const auto origin = std::chrono::steady_clock::now();
         auto frame = [&] {
@@ -364,8 +366,11 @@ int run(const Options& opt) {
             }
             engine.RunFrame(dt);
             if (frameTimes) {
-                std::fprintf(frameTimes, "%.3f %.3f %.3f %.3f\n", Millis(begin - origin).count(),
-                             Millis(std::chrono::steady_clock::now() - begin).count(), renderMs, presentMs);
+                const eng::RenderStats& st = renderer->Stats();
+                std::fprintf(frameTimes, "%.3f %.3f %.3f %.3f %d %d %d %d %d %d\n", Millis(begin - origin).count(),
+                             Millis(std::chrono::steady_clock::now() - begin).count(), renderMs, presentMs,
+                             st.drawCalls - st.modelViewDrawCalls, st.shadowDrawCalls, st.outlineDrawCalls,
+                             st.particleDrawCalls, st.modelViewDrawCalls, uiRenderer.LastDrawCalls());
                 if (eng::Time::frameCount % 30 == 0) std::fflush(frameTimes);
             }
             if (firstFrame) {

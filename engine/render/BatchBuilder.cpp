@@ -17,6 +17,8 @@ uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) *
 void BatchBuilder::Clear() {
     vertices.clear();
     indices.clear();
+    outlineVertices.clear();
+    outlineIndices.clear();
 }
 
 BatchRange BatchBuilder::Add(const std::vector<BatchItem>& items) {
@@ -28,6 +30,47 @@ BatchRange BatchBuilder::Add(const std::vector<BatchItem>& items) {
     for (const BatchItem& it : items)
         if (!it.castShadows) append(it);
     r.indexCount = uint32_t(indices.size()) - r.firstIndex;
+    return r;
+}
+
+BatchRange BatchBuilder::AddCasters(const std::vector<BatchRange>& ranges) {
+    BatchRange r;
+    r.firstIndex = uint32_t(indices.size());
+    size_t total = 0;
+    for (const BatchRange& from : ranges) total += from.casterIndexCount;
+    indices.reserve(indices.size() + total);
+    for (const BatchRange& from : ranges)
+        // Copied by position, not by iterator: the vector may grow while we copy.
+        for (uint32_t i = 0; i < from.casterIndexCount; ++i) indices.push_back(indices[from.firstIndex + i]);
+    r.indexCount = r.casterIndexCount = uint32_t(indices.size()) - r.firstIndex;
+    return r;
+}
+
+BatchRange BatchBuilder::AddOutlines(const std::vector<OutlineItem>& items) {
+    BatchRange r;
+    r.firstIndex = uint32_t(outlineIndices.size());
+    for (const OutlineItem& item : items) {
+        Mesh& m = *item.mesh;
+        const std::vector<glm::vec3>& smooth = m.SmoothNormals();
+        const uint32_t base = uint32_t(outlineVertices.size());
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.world)));
+        outlineVertices.resize(outlineVertices.size() + m.positions.size());
+        for (size_t i = 0; i < m.positions.size(); ++i) {
+            OutlineVertex& v = outlineVertices[base + i];
+            const glm::vec3 p = glm::vec3(item.world * glm::vec4(m.positions[i], 1.0f));
+            // Left unnormalised: the outline shader normalises after its own (identity) normal matrix.
+            const glm::vec3 n = normalMatrix * smooth[i];
+            v.position[0] = p.x;
+            v.position[1] = p.y;
+            v.position[2] = p.z;
+            v.normal[0] = n.x;
+            v.normal[1] = n.y;
+            v.normal[2] = n.z;
+        }
+        outlineIndices.reserve(outlineIndices.size() + m.indices.size());
+        for (uint32_t i : m.indices) outlineIndices.push_back(base + i);
+    }
+    r.indexCount = r.casterIndexCount = uint32_t(outlineIndices.size()) - r.firstIndex;
     return r;
 }
 

@@ -18,6 +18,13 @@ struct BatchItem {
     bool castShadows = true;
 };
 
+// One outlined small mesh: its outline hull is pushed out along the mesh's smoothed normals,
+// which the builder moves to world space with the positions.
+struct OutlineItem {
+    Mesh* mesh = nullptr;
+    glm::mat4 world{1.0f};
+};
+
 // A merged draw: indices [firstIndex, firstIndex + indexCount) of the stream; the shadow-casting
 // objects come first, so the shadow pass draws only [firstIndex, firstIndex + casterIndexCount).
 struct BatchRange {
@@ -32,6 +39,7 @@ struct BatchRange {
 // and cheap to reason about.
 class BatchBuilder {
 public:
+    // The batch stream.
     struct Vertex {
         float position[3];
         float normal[3];
@@ -40,17 +48,34 @@ public:
         float emission[4];
     };
 
+    // The outline stream: positions and smoothed normals in world space, nothing else.
+    struct OutlineVertex {
+        float position[3];
+        float normal[3];
+    };
+
     void Clear();
     // Appends the items as one batch (casters first) and returns its index range.
     BatchRange Add(const std::vector<BatchItem>& items);
+    // Appends a copy of the caster indices of every range, one after the other, so that the
+    // shadow map, which does not care for materials, takes every batch's casters in one draw.
+    // The range returned has only casters (casterIndexCount == indexCount).
+    BatchRange AddCasters(const std::vector<BatchRange>& ranges);
+    // Appends the items' outline hulls to the outline stream as one draw and returns its range
+    // (of OutlineIndices()).
+    BatchRange AddOutlines(const std::vector<OutlineItem>& items);
 
     const std::vector<Vertex>& Vertices() const { return vertices; }
     const std::vector<uint32_t>& Indices() const { return indices; }
+    const std::vector<OutlineVertex>& OutlineVertices() const { return outlineVertices; }
+    const std::vector<uint32_t>& OutlineIndices() const { return outlineIndices; }
 
 private:
     void append(const BatchItem& item);
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
+    std::vector<OutlineVertex> outlineVertices;
+    std::vector<uint32_t> outlineIndices;
 };
 
 }  // namespace eng

@@ -130,6 +130,19 @@ RenderDevice::RenderDevice(const RendererConfig& c) : config(c) {
     glVertexAttribPointer(VertexLayout::Emission, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(V, emission));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo);
 
+    // The outline stream: world-space positions and smoothed normals of the outlined batches.
+    glGenVertexArrays(1, &outlineVao);
+    glGenBuffers(1, &outlineVbo);
+    glGenBuffers(1, &outlineIbo);
+    glBindVertexArray(outlineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, outlineVbo);
+    using OV = BatchBuilder::OutlineVertex;
+    glEnableVertexAttribArray(VertexLayout::Position);
+    glVertexAttribPointer(VertexLayout::Position, 3, GL_FLOAT, GL_FALSE, sizeof(OV), (void*)offsetof(OV, position));
+    glEnableVertexAttribArray(VertexLayout::OutlineNormal);
+    glVertexAttribPointer(VertexLayout::OutlineNormal, 3, GL_FLOAT, GL_FALSE, sizeof(OV), (void*)offsetof(OV, normal));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, outlineIbo);
+
     glGenVertexArrays(1, &particleVao);
     glGenBuffers(1, &particleVbo);
     glGenBuffers(1, &particleIbo);
@@ -160,6 +173,9 @@ RenderDevice::~RenderDevice() {
     glDeleteVertexArrays(1, &batchVao);
     glDeleteBuffers(1, &batchVbo);
     glDeleteBuffers(1, &batchIbo);
+    glDeleteVertexArrays(1, &outlineVao);
+    glDeleteBuffers(1, &outlineVbo);
+    glDeleteBuffers(1, &outlineIbo);
     glDeleteVertexArrays(1, &particleVao);
     glDeleteBuffers(1, &particleVbo);
     glDeleteBuffers(1, &particleIbo);
@@ -227,6 +243,7 @@ void RenderDevice::gather(Scene& scene) {
     opaqueSingles.clear();
     transparentSingles.clear();
     groups.clear();
+    rings.clear();
     receiverBounds = Bounds{};
     casterBounds = Bounds{};
     batchKeys.clear();
@@ -245,7 +262,7 @@ void RenderDevice::gather(Scene& scene) {
         auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
         bool isSkinned = skinned && r->mesh->Skinned();
         bool transparent = m.Transparent();
-        if (isSkinned || r->outline || r->mesh->VertexCount() > config.batchVertexLimit) {
+        if (isSkinned || r->mesh->VertexCount() > config.batchVertexLimit) {
             Single s;
             s.renderer = r;
             s.world = world;
@@ -260,10 +277,13 @@ void RenderDevice::gather(Scene& scene) {
         Texture* maps[4];
         mapsOf(m, surface, maps);
         float tiling = surface == Surface::Room ? m.GetFloat("_Tiling", 0.0f) : 0.0f;
+        const Color outlineColor = r->outline ? r->outlineColor : Color();
+        const float outlineWidth = r->outline ? r->outlineWidth : 0.0f;
         Group* g = nullptr;
         for (Group& candidate : groups)
             if (candidate.surface == surface && std::equal(maps, maps + 4, candidate.maps) && candidate.tiling == tiling &&
-                candidate.transparent == transparent && candidate.receiveShadows == r->receiveShadows) {
+                candidate.transparent == transparent && candidate.receiveShadows == r->receiveShadows &&
+                candidate.outline == r->outline) {
                 g = &candidate;
                 break;
             }
@@ -275,6 +295,7 @@ void RenderDevice::gather(Scene& scene) {
             g->tiling = tiling;
             g->transparent = transparent;
             g->receiveShadows = r->receiveShadows;
+            g->outline = r->outline;
         }
         BatchItem item;
         item.mesh = r->mesh;
@@ -285,8 +306,18 @@ void RenderDevice::gather(Scene& scene) {
         item.emission = glm::vec4(e.r, e.g, e.b, m.GetFloat("_Grayscale", 0.0f));
         item.castShadows = r->castShadows && !transparent;
         g->items.push_back(item);
+        if (r->outline) {
+            auto ring = std::find_if(rings.begin(), rings.end(), [&](const Rings& x) {
+                return x.color == outlineColor && x.width == outlineWidth && x.transparent == transparent;
+            });
+            if (ring == rings.end()) {
+                rings.push_back(Rings{outlineColor, outlineWidth, transparent, {}, {}});
+                ring = rings.end() - 1;
+            }
+            ring->items.push_back(OutlineItem{r->mesh, world});
+        }
         batchKeys.push_back({r->Serial(), r->mesh, r->material, r->object().PoseVersion(), r->mesh->Revision(), m.Version(),
-                             r->castShadows, r->receiveShadows});
+                             r->castShadows, r->receiveShadows, r->outline, outlineColor, outlineWidth});
         g->bounds.Add(wb);
     }
     std::sort(opaqueSingles.begin(), opaqueSingles.end(), [](const Single& a, const Single& b) { return a.distance < b.distance; });
@@ -295,15 +326,23 @@ void RenderDevice::gather(Scene& scene) {
 }
 
 void RenderDevice::buildBatches() {
-    if (batchesBuilt && batchKeys == builtKeys && builtRanges.size() == groups.size()) {
+    if (batchesBuilt && batchKeys == builtKeys && builtRanges.size() == groups.size() &&
+        builtRingRanges.size() == rings.size()) {
         for (size_t i = 0; i < groups.size(); ++i) groups[i].range = builtRanges[i];
+        for (size_t i = 0; i < rings.size(); ++i) rings[i].range = builtRingRanges[i];
         return;
     }
     batches.Clear();
     builtRanges.clear();
+    builtRingRanges.clear();
     for (Group& g : groups) {
         g.range = batches.Add(g.items);
         builtRanges.push_back(g.range);
+    }
+    casterRange = batches.AddCasters(builtRanges);
+    for (Rings& r : rings) {
+        r.range = batches.AddOutlines(r.items);
+        builtRingRanges.push_back(r.range);
     }
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batches.Vertices().size() * sizeof(BatchBuilder::Vertex)),
@@ -311,6 +350,14 @@ void RenderDevice::buildBatches() {
     glBindVertexArray(batchVao);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batches.Indices().size() * sizeof(uint32_t)), batches.Indices().data(),
                  GL_STREAM_DRAW);
+    if (!batches.OutlineIndices().empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, outlineVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batches.OutlineVertices().size() * sizeof(BatchBuilder::OutlineVertex)),
+                     batches.OutlineVertices().data(), GL_STREAM_DRAW);
+        glBindVertexArray(outlineVao);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batches.OutlineIndices().size() * sizeof(uint32_t)),
+                     batches.OutlineIndices().data(), GL_STREAM_DRAW);
+    }
     glBindVertexArray(0);
     builtKeys.swap(batchKeys);
     batchesBuilt = true;
@@ -382,9 +429,9 @@ void RenderDevice::Render(Scene& scene, int w, int h, RenderStats& stats) {
     glBindTexture(GL_TEXTURE_2D, shadowMap->DepthTexture());
 
     opaquePass(stats);
-    outlinePass(opaqueSingles, stats);
+    outlinePass(opaqueSingles, false, stats);
     transparentPass(stats);
-    outlinePass(transparentSingles, stats);
+    outlinePass(transparentSingles, true, stats);
     particlePass(scene, *camera, stats);
     camera->pixelSize = savedSize;
 }
@@ -427,13 +474,13 @@ void RenderDevice::shadowPass(RenderStats& stats) {
     uniform(s, "uViewProj", lightViewProj);
     uniform(s, "uModel", glm::mat4(1.0f));
     glBindVertexArray(batchVao);
-    for (const Group& g : groups) {
-        if (g.range.casterIndexCount == 0) continue;
-        glDrawElements(GL_TRIANGLES, GLsizei(g.range.casterIndexCount), GL_UNSIGNED_INT,
-                       (void*)(uintptr_t(g.range.firstIndex) * sizeof(uint32_t)));
+    // Every batch's casters at once: the depth map needs no material.
+    if (casterRange.casterIndexCount > 0) {
+        glDrawElements(GL_TRIANGLES, GLsizei(casterRange.casterIndexCount), GL_UNSIGNED_INT,
+                       (void*)(uintptr_t(casterRange.firstIndex) * sizeof(uint32_t)));
         ++stats.drawCalls;
         ++stats.shadowDrawCalls;
-        stats.triangles += int(g.range.casterIndexCount / 3);
+        stats.triangles += int(casterRange.casterIndexCount / 3);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     current = nullptr;
@@ -516,8 +563,9 @@ void RenderDevice::drawGroup(const Group& g, RenderStats& stats) {
     uniform(s, "uReceiveShadows", g.receiveShadows ? 1.0f : 0.0f);
     bindMaps(g.maps);
     glBindVertexArray(batchVao);
-    glStencilFunc(GL_ALWAYS, 0, 0xFF);
-    glStencilMask(g.transparent ? 0x00 : 0xFF);
+    // As for single objects: outlined ones mark their pixels for the ring.
+    glStencilFunc(GL_ALWAYS, g.outline ? 1 : 0, 0xFF);
+    glStencilMask(g.outline || !g.transparent ? 0xFF : 0x00);
     glDrawElements(GL_TRIANGLES, GLsizei(g.range.indexCount), GL_UNSIGNED_INT,
                    (void*)(uintptr_t(g.range.firstIndex) * sizeof(uint32_t)));
     ++stats.drawCalls;
@@ -555,9 +603,10 @@ void RenderDevice::opaquePass(RenderStats& stats) {
     }
 }
 
-void RenderDevice::outlinePass(const std::vector<Single>& singles, RenderStats& stats) {
+void RenderDevice::outlinePass(const std::vector<Single>& singles, bool transparent, RenderStats& stats) {
     bool any = false;
     for (const Single& s : singles) any = any || s.renderer->outline;
+    for (const Rings& r : rings) any = any || (r.transparent == transparent && r.range.indexCount > 0);
     if (!any) return;
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
@@ -586,7 +635,28 @@ void RenderDevice::outlinePass(const std::vector<Single>& singles, RenderStats& 
         glBindVertexArray(mesh.Vao());
         glDrawElements(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
+        ++stats.outlineDrawCalls;
         stats.triangles += mesh.TriangleCount();
+    }
+    // The merged outlined objects: their hulls are in world space already.
+    for (const Rings& ring : rings) {
+        if (ring.transparent != transparent || ring.range.indexCount == 0) continue;
+        Shader& s = outlineProgram(false);
+        s.Use();
+        current = nullptr;
+        uniform(s, "uViewProj", viewProjection);
+        uniform(s, "uModel", glm::mat4(1.0f));
+        uniform(s, "uNormalMatrix", glm::mat3(1.0f));
+        uniform(s, "uViewport", glm::vec2(float(width), float(height)));
+        uniform(s, "uOutlineWidth", std::max(0.5f, ring.width * scale));
+        uniform(s, "uOutlineColor", ring.color.vec());
+        uniform(s, "uCameraPosition", cameraPosition);
+        glBindVertexArray(outlineVao);
+        glDrawElements(GL_TRIANGLES, GLsizei(ring.range.indexCount), GL_UNSIGNED_INT,
+                       (void*)(uintptr_t(ring.range.firstIndex) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        ++stats.outlineDrawCalls;
+        stats.triangles += int(ring.range.indexCount / 3);
     }
     glStencilMask(0xFF);
     glDepthMask(GL_TRUE);

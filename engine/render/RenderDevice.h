@@ -11,6 +11,7 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Reflect.h"
 
 namespace eng {
 
@@ -41,7 +42,7 @@ public:
 private:
     enum class Surface { Lit, Room, Unlit };
 
-    // A mesh renderer drawn on its own: large meshes, skinned meshes and outlined objects.
+    // A mesh renderer drawn on its own: large meshes and skinned meshes.
     struct Single {
         MeshRenderer* renderer = nullptr;
         glm::mat4 world{1.0f};
@@ -56,8 +57,19 @@ private:
         float tiling = 0.0f;
         bool transparent = false;
         bool receiveShadows = true;
+        // Outlined objects are merged among themselves: they mark the stencil for their rings.
+        bool outline = false;
         std::vector<BatchItem> items;
         Bounds bounds;
+        BatchRange range;
+    };
+    // The rings of merged outlined objects, whatever their materials: one draw of the outline
+    // stream per colour and width.
+    struct Rings {
+        Color color;
+        float width = 0.0f;
+        bool transparent = false;
+        std::vector<OutlineItem> items;
         BatchRange range;
     };
     struct FrameLight {
@@ -77,7 +89,8 @@ private:
     void setUpLight(const Light* light, const Camera& camera);
     void shadowPass(RenderStats& stats);
     void opaquePass(RenderStats& stats);
-    void outlinePass(const std::vector<Single>& singles, RenderStats& stats);
+    // The rings of the outlined singles and of the outlined batches that are (not) see-through.
+    void outlinePass(const std::vector<Single>& singles, bool transparent, RenderStats& stats);
     void transparentPass(RenderStats& stats);
     void particlePass(Scene& scene, const Camera& camera, RenderStats& stats);
     // Models shown in the UI: drawn into their atlas tiles, and claimed so the 3D pass leaves them out.
@@ -103,6 +116,9 @@ private:
     unsigned batchVao = 0;
     unsigned batchVbo = 0;
     unsigned batchIbo = 0;
+    unsigned outlineVao = 0;
+    unsigned outlineVbo = 0;
+    unsigned outlineIbo = 0;
     unsigned particleVao = 0;
     unsigned particleVbo = 0;
     unsigned particleIbo = 0;
@@ -116,6 +132,7 @@ private:
     std::vector<Single> opaqueSingles;
     std::vector<Single> transparentSingles;
     std::vector<Group> groups;
+    std::vector<Rings> rings;
     // What the batches were built from, so that a frame in which nothing merged has changed
     // (a settled room) reuses last frame's stream instead of rebuilding and uploading it.
     struct BatchKey {
@@ -127,11 +144,17 @@ private:
         uint64_t materialVersion;
         bool castShadows;
         bool receiveShadows;
+        bool outline;
+        Color outlineColor;
+        float outlineWidth;
         bool operator==(const BatchKey&) const = default;
     };
     std::vector<BatchKey> batchKeys;
     std::vector<BatchKey> builtKeys;
     std::vector<BatchRange> builtRanges;
+    std::vector<BatchRange> builtRingRanges;
+    // Every batch's shadow casters in one range, for the shadow map's single draw of them.
+    BatchRange casterRange;
     bool batchesBuilt = false;
     Bounds receiverBounds;
     Bounds casterBounds;

@@ -18,6 +18,7 @@ struct RenderStats {
     int shadowDrawCalls = 0;  // the part of drawCalls spent on the shadow map
     int batches = 0;          // merged draws of small meshes in the scene pass
     int renderers = 0;        // mesh renderers drawn (merged or not)
+    int outlineDrawCalls = 0;  // the part of drawCalls spent on outline rings
     int particles = 0;
     int particleDrawCalls = 0;  // the part of drawCalls spent on particles: one per material
     int modelViewDrawCalls = 0;  // the part of drawCalls spent drawing models into UI atlas tiles

@@ -163,20 +163,29 @@ TEST_F(RenderPixelTest, EmissionGrayscaleAndAlphaWorkAloneAndInBatches) {
         {"half faded", [](Material& m) { m.SetFloat("_Alpha", 0.5f); },
          [](Rgb c) { return c.r > 110 && c.r < 145 && c.g < 5; }},
     };
-    for (bool outlined : {false, true}) {
+    // Merged, merged with an outline (a batch of its own, which marks the stencil for the ring),
+    // and drawn alone (a renderer that merges nothing, as for meshes over the vertex limit).
+    struct Way {
+        const char* name;
+        bool outlined;
+        int batchVertexLimit;
+    };
+    const Way ways[] = {{"batched", false, 1024}, {"batched, outlined", true, 1024}, {"drawn alone", false, 0}};
+    for (const Way& way : ways) {
+        renderer = std::make_unique<eng::Renderer>(eng::RendererConfig{.batchVertexLimit = way.batchVertexLimit});
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (outlined ? " (drawn alone)" : " (batched)"));
+            SCOPED_TRACE(std::string(c.name) + " (" + way.name + ")");
             reset();
             Material* red = material(c.name, "unlit", Color(1, 0, 0));
             auto* quad = add("primitive:quad", red, {0, 0, 3});
-            // An outlined object is drawn on its own, not merged (the ring is thin and at the edges).
-            quad->outline = outlined;
+            quad->outline = way.outlined;
             quad->outlineWidth = 0.0f;
             c.configure(*quad->MaterialInstance());
             render();
             Rgb px = at({0, 0, 3});
             EXPECT_TRUE(c.check(px)) << px.r << " " << px.g << " " << px.b;
-            EXPECT_EQ(renderer->Stats().batches, outlined ? 0 : 1);
+            EXPECT_EQ(renderer->Stats().batches, way.batchVertexLimit > 0 ? 1 : 0);
+            EXPECT_EQ(renderer->Stats().outlineDrawCalls, way.outlined ? 1 : 0);
         }
     }
 }
@@ -203,6 +212,75 @@ TEST_F(RenderPixelTest, OutlineRingsTheObjectAndGoesAwayWhenSwitchedOff) {
     render();
     Rgb after = pixel(int(edge.x) + 3, int(edge.y));
     EXPECT_GT(after.g, 245) << "no outline after switching it off";
+}
+
+// Merging must not change the picture: a lit room with shadows, objects of several materials,
+// some outlined in two colours and widths, one outlined object behind another, drawn once with
+// everything merged and once with every object on its own. The merged frame takes far fewer
+// draws: one for every batch's shadow casters, one ring draw per outline colour and width.
+TEST_F(RenderPixelTest, MergedDrawsMakeTheSamePictureAsSeparateDraws) {
+    auto build = [&] {
+        reset();
+        camera->backgroundColor = Color(0.2f, 0.3f, 0.4f);
+        camera->object().SetPosition({0, 3, -6});
+        camera->object().LookAt({0, 0.5f, 0});
+        eng::Object* sun = scene->Create("Sun");
+        sun->LookAt(glm::vec3(0.3f, -1, 0.5f));
+        sun->Add<eng::Light>()->shadowStrength = 1.0f;
+        Material* room = Assets::Get<Material>("materials/test_room");
+        add("primitive:cube", room, {0, -0.1f, 0}, {8, 0.2f, 8});
+        add("primitive:cube", room, {0, 2, 4}, {8, 4, 0.2f});
+        Material* mats[3] = {Assets::Get<Material>("materials/test_wood"), Assets::Get<Material>("materials/test_dark"),
+                             material("merge-blue", "lit", Color(0.3f, 0.5f, 1.0f))};
+        const char* meshes[2] = {"primitive:cube", "primitive:sphere"};
+        for (int i = 0; i < 12; ++i) {
+            const glm::vec3 at{float(i % 4) * 1.2f - 1.8f, 0.4f + float(i / 4) * 0.3f, float(i / 4) * 1.1f - 1.0f};
+            auto* r = add(meshes[i % 2], mats[i % 3], at, glm::vec3(0.6f),
+                          glm::angleAxis(float(i) * 0.4f, glm::normalize(glm::vec3(1, 2, 0.5f))));
+            // Every third red and thick, every fourth white and thin; the rest plain.
+            if (i % 3 == 0) {
+                r->outline = true;
+                r->outlineColor = Color(1, 0, 0);
+                r->outlineWidth = 24.0f;
+            } else if (i % 4 == 1) {
+                r->outline = true;
+                r->outlineColor = Color(1, 1, 1);
+                r->outlineWidth = 10.0f;
+            }
+            if (i == 5) r->castShadows = false;
+        }
+    };
+    eng::Picture separate;
+    int separateDraws = 0;
+    eng::Picture merged;
+    int mergedDraws = 0, mergedShadowDraws = 0, mergedOutlineDraws = 0;
+    for (int limit : {0, 1024}) {
+        renderer = std::make_unique<eng::Renderer>(eng::RendererConfig{.batchVertexLimit = limit});
+        build();
+        render();
+        // Twice: the second frame is drawn from the kept stream.
+        render();
+        (limit == 0 ? separate : merged) = image;
+        (limit == 0 ? separateDraws : mergedDraws) = renderer->Stats().drawCalls;
+        if (limit > 0) {
+            mergedShadowDraws = renderer->Stats().shadowDrawCalls;
+            mergedOutlineDraws = renderer->Stats().outlineDrawCalls;
+        }
+    }
+    ASSERT_EQ(separate.rgba.size(), merged.rgba.size());
+    long off = 0, ring = 0;
+    for (size_t i = 0; i < merged.rgba.size(); i += 4) {
+        int worst = 0;
+        for (size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(merged.rgba[i + c]) - int(separate.rgba[i + c])));
+        off += worst > 4 ? 1 : 0;
+        // Pure red pixels are outline rings (nothing else in the scene is that red).
+        ring += merged.rgba[i] > 240 && merged.rgba[i + 1] < 15 && merged.rgba[i + 2] < 15 ? 1 : 0;
+    }
+    EXPECT_LE(off, long(merged.rgba.size() / 4 / 1000)) << off << " pixels differ";
+    EXPECT_GT(ring, 200) << "the red rings are drawn";
+    EXPECT_EQ(mergedShadowDraws, 1);
+    EXPECT_EQ(mergedOutlineDraws, 2);
+    EXPECT_LT(mergedDraws * 3, separateDraws) << mergedDraws << " merged vs " << separateDraws << " separate";
 }
 
 TEST_F(RenderPixelTest, ABoxShadowsTheFloorUnderTheSunOnly) {
