@@ -1,7 +1,9 @@
-// What the shop costs: opening it (tap to the first frame of the full page) and drawing an open
-// page of cards, with the draw calls of the 3D room behind it, of the card models and of the UI.
+// What the shop costs: opening it (every frame from the tap until the page is complete: the panel
+// grown and every card's model drawn into the atlas) and drawing an open page of cards, with the
+// draw calls of the 3D room behind it, of the card models and of the UI.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -62,13 +64,22 @@ struct Game {
         });
         engine.systems.physics = [this](float dt) { physics.Simulate(dt); };
         engine.systems.render = [this] { renderer->Render(engine.GetScene(), kWidth, kHeight); };
-        engine.LoadScene("game");
-        for (int i = 0; i < 90; ++i) engine.RunFrame(kFrame);  // past the scene-start fade
+        startLevel();
     }
-    void frame() {
+    // A fresh level: the scene loaded again (new cards, whose tiles were never drawn) and the
+    // lobby left idle past the scene-start fade, as before a player's first tap.
+    void startLevel() {
+        engine.LoadScene("game");
+        for (int i = 0; i < 90; ++i) frame();
+    }
+    // One frame, its milliseconds (the GPU's work finished).
+    double frame() {
+        const auto start = std::chrono::steady_clock::now();
         engine.RunFrame(kFrame);
         glFinish();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
+    int drawCalls() const { return renderer->Stats().drawCalls + uiDrawCalls; }
     SkinShop* shop() const { return S::SkinShop(); }
     void close() {
         shop()->CloseShop();
@@ -90,29 +101,59 @@ void report(benchmark::State& state, const Game& g) {
     state.counters["tiles_drawn"] = s.modelViewsDrawn;
 }
 
-// Tap to the first frame of the full page. Cold: every card model is drawn into its tile in that
-// frame, as on the first open of a level; warm: the tiles are kept, as on every later open.
+// The frames of an open, from the tap until the page is complete (the panel grown, 0.2 s, and no
+// card waiting for its tile). The time is the worst frame's; the counters are the worst frame's
+// draw calls (all of it: 3D room, card models, UI), the frames until the page was complete and the
+// tiles drawn over them. Ways to open:
+//   first    the first open of a level: the scene freshly loaded, the lobby idle for 1.5 s;
+//   cold     every tile forgotten right before the tap: a page of cards none of which is drawn;
+//   warm     the tiles kept from the last open, as on every later open of the level.
+enum Way { First = 0, Cold = 1, Warm = 2 };
 void BM_OpenShop(benchmark::State& state) {
     Game& g = game();
-    const bool cold = state.range(0) != 0;
+    const Way way = Way(state.range(0));
     const bool weapons = state.range(1) != 0;
+    int worstDraws = 0, tilesComplete = 0, tiles = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         if (g.shop()->IsOpen()) g.close();
-        if (cold)
+        if (way == First) g.startLevel();
+        if (way == Cold)
             for (eng::ModelView* v : eng::ModelViews::All()) v->drawn = false;
-        state.ResumeTiming();
         if (weapons) g.shop()->OpenWeaponShop();
         else g.shop()->OpenCharacterShop();
-        g.frame();
-        state.PauseTiming();
-        report(state, g);
+        double worst = 0.0;
+        int frames = 0;
+        tiles = 0;
+        worstDraws = 0;
+        tilesComplete = 0;
+        constexpr int GrowFrames = 12;
+        constexpr int MaxFrames = 120;
+        do {
+            worst = std::max(worst, g.frame());
+            ++frames;
+            worstDraws = std::max(worstDraws, g.drawCalls());
+            tiles += g.renderer->Stats().modelViewsDrawn;
+            if (!tilesComplete && g.renderer->Stats().modelViewsWaiting == 0) tilesComplete = frames;
+        } while (frames < MaxFrames && (frames < GrowFrames || !tilesComplete));
+        state.SetIterationTime(worst / 1000.0);
         g.close();
-        state.ResumeTiming();
     }
+    // Of the last open.
+    state.counters["worst_frame_draw_calls"] = worstDraws;
+    state.counters["frame_cards_complete"] = tilesComplete;
+    state.counters["tiles_drawn_in_open"] = tiles;
 }
-// Arguments: cold, weapon shop.
-BENCHMARK(BM_OpenShop)->Args({1, 1})->Args({0, 1})->Args({1, 0})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: the way to open, weapon shop.
+BENCHMARK(BM_OpenShop)
+    ->ArgNames({"way", "weapons"})
+    ->Args({First, 1})
+    ->Args({Cold, 1})
+    ->Args({Warm, 1})
+    ->Args({First, 0})
+    ->Args({Cold, 0})
+    ->Args({Warm, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // An open page: the room behind the backdrop, the card grid, the turning preview, the UI.
 void BM_ShopPageFrame(benchmark::State& state) {

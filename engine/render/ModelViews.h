@@ -28,6 +28,7 @@ struct ModelView {
     // Kept by the renderer.
     uint64_t drawnKey = 0;
     bool drawn = false;
+    int age = 0;  // frames the renderer has seen this view in
 
     // The tile in the page's texture coordinates (GL convention, origin bottom-left): u0, v0, u1, v1.
     glm::vec4 Uv() const;

@@ -460,7 +460,7 @@ void RenderDevice::shadowPass(RenderStats& stats) {
                 used = true;
             }
             uniform(s, "uModel", single.world);
-            if (skinned) setJoints(s, *single.renderer);
+            if (skinned) setJoints(s, single);
             Mesh& m = *single.renderer->mesh;
             glBindVertexArray(m.Vao());
             glDrawElements(GL_TRIANGLES, GLsizei(m.indices.size()), GL_UNSIGNED_INT, nullptr);
@@ -509,9 +509,9 @@ void RenderDevice::bindMaps(Texture* const maps[4]) {
     }
 }
 
-void RenderDevice::setJoints(Shader& s, MeshRenderer& r) {
-    auto& skinned = static_cast<SkinnedMeshRenderer&>(r);
-    const std::vector<glm::mat4>& joints = skinned.JointMatrices();
+void RenderDevice::setJoints(Shader& s, const Single& single) {
+    auto& skinned = static_cast<SkinnedMeshRenderer&>(*single.renderer);
+    const std::vector<glm::mat4>& joints = single.joints ? *single.joints : skinned.JointMatrices();
     size_t n = std::min(joints.size(), size_t(SkinnedMeshRenderer::MaxJoints));
     std::vector<float> rows(n * 12);
     for (size_t j = 0; j < n; ++j)
@@ -535,7 +535,7 @@ void RenderDevice::drawSingle(const Single& single, RenderStats& stats) {
     uniform(s, "uEmission", glm::vec4(e.r, e.g, e.b, m.GetFloat("_Grayscale", 0.0f)));
     uniform(s, "uTiling", surface == Surface::Room ? m.GetFloat("_Tiling", 0.0f) : 0.0f);
     uniform(s, "uReceiveShadows", r.receiveShadows ? 1.0f : 0.0f);
-    if (single.skinned) setJoints(s, r);
+    if (single.skinned) setJoints(s, single);
     Texture* maps[4];
     mapsOf(m, surface, maps);
     bindMaps(maps);
@@ -630,7 +630,7 @@ void RenderDevice::outlinePass(const std::vector<Single>& singles, bool transpar
         uniform(s, "uOutlineWidth", std::max(0.5f, r.outlineWidth * scale));
         uniform(s, "uOutlineColor", r.outlineColor.vec());
         uniform(s, "uCameraPosition", cameraPosition);
-        if (single.skinned) setJoints(s, r);
+        if (single.skinned) setJoints(s, single);
         Mesh& mesh = *r.mesh;
         glBindVertexArray(mesh.Vao());
         glDrawElements(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);

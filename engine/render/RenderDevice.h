@@ -49,6 +49,8 @@ private:
         float distance = 0.0f;
         float size = 0.0f;  // diagonal of the world bounds
         bool skinned = false;
+        // Joint matrices to use instead of the renderer's own (models drawn in their root's frame).
+        const std::vector<glm::mat4>* joints = nullptr;
     };
     // Small meshes sharing a shader and textures, merged into one draw.
     struct Group {
@@ -105,7 +107,7 @@ private:
     void bindMaps(Texture* const maps[4]);
     void drawSingle(const Single& s, RenderStats& stats);
     void drawGroup(const Group& g, RenderStats& stats);
-    void setJoints(Shader& s, MeshRenderer& r);
+    void setJoints(Shader& s, const Single& single);
     static Surface surfaceOf(const Material& m);
     static void mapsOf(const Material& m, Surface surface, Texture* out[4]);
 

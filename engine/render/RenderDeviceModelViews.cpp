@@ -46,6 +46,22 @@ glm::mat4 poseIn(const Object& root, const Object& o) {
     return m;
 }
 
+// Joint matrices of a skinned model in the frame of `root`, from local poses only, so a model under
+// a hidden or collapsed parent (a closed shop at scale zero) is posed as it will show. False when
+// a bone is not below the root (the world-space matrices are used then).
+bool jointsIn(const Object& root, SkinnedMeshRenderer& r, std::vector<glm::mat4>& out) {
+    const std::vector<Object*>& bones = r.Bones();
+    const std::vector<glm::mat4>& inverseBind = r.mesh->inverseBindMatrices;
+    out.assign(bones.size(), glm::mat4(1.0f));
+    const glm::mat4 toLocal = glm::inverse(poseIn(root, r.object()));
+    for (size_t i = 0; i < bones.size(); ++i) {
+        if (!bones[i] || i >= inverseBind.size()) continue;
+        if (bones[i] != &root && !bones[i]->IsDescendantOf(&root)) return false;
+        out[i] = toLocal * poseIn(root, *bones[i]) * inverseBind[i];
+    }
+    return true;
+}
+
 void collectRenderers(Object& o, std::vector<MeshRenderer*>& out) {
     if (!o.ActiveSelf() || o.Destroyed()) return;
     std::vector<MeshRenderer*> own;
@@ -81,13 +97,25 @@ void RenderDevice::modelViewPass(RenderStats& stats) {
     const FrameLight savedLight = light;
     bool bound = false;
     std::vector<MeshRenderer*> renderers;
+    std::vector<std::vector<glm::mat4>> joints;
+    // Draw calls spent this frame on tiles that show, and on hidden tiles drawn ahead; whether a
+    // shown tile was drawn for the first time or after a change (live ones are drawn every frame).
+    int spent = 0;
+    int spentAhead = 0;
+    bool drewNew = false;
 
+    for (ModelView* view : views) ++view->age;
+    // The tiles that show first, then the hidden ones, which get what the shown ones left.
+    for (int pass = 0; pass < 2; ++pass)
     for (ModelView* view : views) {
-        if (!view->root || view->root->Destroyed() || !view->root->ActiveInHierarchy()) continue;
+        if (!view->root || view->root->Destroyed() || !view->root->ActiveSelf()) continue;
         if (view->page < 0 || view->page >= int(pages.size())) continue;
+        const bool shown = view->root->ActiveInHierarchy();
+        if (shown != (pass == 0)) continue;
         renderers.clear();
         collectRenderers(*view->root, renderers);
-        for (MeshRenderer* r : renderers) claimed.insert(r);
+        if (shown)
+            for (MeshRenderer* r : renderers) claimed.insert(r);
 
         // Model space: the root's frame, so moving the card (paging, tweens) changes nothing.
         std::vector<glm::mat4> poses;
@@ -108,7 +136,21 @@ void RenderDevice::modelViewPass(RenderStats& stats) {
             key.add(&m[0][0], sizeof(float) * 16);
             bounds.Add(r->mesh->bounds.Transformed(m));
         }
-        if (view->drawn && view->drawnKey == key.h && !animated) continue;
+        const bool stale = !view->drawn || view->drawnKey != key.h;
+        if (!stale && !animated) continue;
+        const int cost = int(renderers.size());
+        if (shown && !animated && spent > 0 && spent + cost > config.modelViewDrawBudget) {
+            ++stats.modelViewsWaiting;
+            continue;
+        }
+        if (!shown) {
+            // Ahead, for a later showing: only in frames that draw no new shown tile, a little a frame.
+            if (animated && !stale) continue;
+            if (view->age < config.modelViewAheadDelay || drewNew) continue;
+            if (spentAhead > 0 && spentAhead + cost > config.modelViewAheadBudget) continue;
+        }
+        (shown ? spent : spentAhead) += cost;
+        drewNew = drewNew || (shown && stale);
         view->drawnKey = key.h;
         view->drawn = true;
 
@@ -195,6 +237,7 @@ void RenderDevice::modelViewPass(RenderStats& stats) {
         glFrontFace(GL_CCW);
         glVertexAttrib4f(VertexLayout::Emission, 0.0f, 0.0f, 0.0f, 0.0f);
         const int before = stats.drawCalls;
+        if (joints.size() < renderers.size()) joints.resize(renderers.size());
         for (size_t i = 0; i < renderers.size(); ++i) {
             MeshRenderer* r = renderers[i];
             Single s;
@@ -202,6 +245,7 @@ void RenderDevice::modelViewPass(RenderStats& stats) {
             s.world = turn * poses[i];
             auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
             s.skinned = skinned && r->mesh->Skinned();
+            if (s.skinned && jointsIn(*view->root, *skinned, joints[i])) s.joints = &joints[i];
             drawSingle(s, stats);
         }
         stats.modelViewDrawCalls += stats.drawCalls - before;

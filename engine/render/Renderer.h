@@ -23,6 +23,7 @@ struct RenderStats {
     int particleDrawCalls = 0;  // the part of drawCalls spent on particles: one per material
     int modelViewDrawCalls = 0;  // the part of drawCalls spent drawing models into UI atlas tiles
     int modelViewsDrawn = 0;     // tiles redrawn this frame
+    int modelViewsWaiting = 0;   // tiles shown in the UI that wait for a later frame to be drawn
 };
 
 struct RendererConfig {
@@ -32,6 +33,17 @@ struct RendererConfig {
     int shadowMapSize = 2048;
     // Meshes up to this many vertices are merged into per-material batches every frame.
     int batchVertexLimit = 1024;
+    // Models shown in the UI (shop cards, reward stands) are drawn into atlas tiles. A frame draws
+    // tiles that show for the first time or changed only up to this many draw calls (a tile
+    // that needs more is drawn alone in a frame); the rest wait for the next frames with their
+    // cards empty, so a page of new cards spreads over a few frames instead of stalling one.
+    // Live tiles (turning, animated) are drawn every frame whatever the budget.
+    int modelViewDrawBudget = 12;
+    // Tiles of hidden models (the cards of a closed shop) are drawn ahead in frames that draw
+    // no other tile, this many draw calls a frame, from the `modelViewAheadDelay`th frame after
+    // they appear on: the first open then finds its cards drawn.
+    int modelViewAheadBudget = 4;
+    int modelViewAheadDelay = 10;
 };
 
 // Draws the scene: every active MeshRenderer seen by the first active Camera, lit by the first

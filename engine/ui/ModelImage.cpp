@@ -49,6 +49,7 @@ void ModelImage::sync() {
 
 void ModelImage::OnUpdate() {
     if (spin != 0.0f) yaw = std::fmod(yaw + spin * Time::deltaTime, 360.0f);
+    if (view && view->drawn && revealed < 1.0f) revealed = std::min(1.0f, revealed + Time::unscaledDeltaTime / RevealSeconds);
     sync();
 }
 
@@ -56,7 +57,12 @@ void ModelImage::Paint(UIMesh& mesh, const UIPaintContext& context) {
     if (!view) return;
     sync();
     UIBitmap* bitmap = pageBitmap(view->page);
-    if (!bitmap || !view->drawn) return;
+    if (!bitmap || !view->drawn) {
+        // Shown before its tile is drawn: it fades in once the tile is there.
+        revealed = 0.0f;
+        return;
+    }
+    if (revealed <= 0.0f) return;
     // A square centred in the rect.
     const UIRect& r = context.frame.local;
     const float side = std::min(r.Width(), r.Height());
@@ -67,7 +73,7 @@ void ModelImage::Paint(UIMesh& mesh, const UIPaintContext& context) {
                       context.frame.ToScreen({lo.x, hi.y})};
     const glm::vec4 t = view->Uv();
     glm::vec2 uv[4] = {{t.x, t.y}, {t.z, t.y}, {t.z, t.w}, {t.x, t.w}};
-    mesh.AddQuad(p, uv, UIMesh::Premultiply(DrawnColor(), context.alpha), UIDrawMode::Textured, bitmap);
+    mesh.AddQuad(p, uv, UIMesh::Premultiply(DrawnColor(), context.alpha * revealed), UIDrawMode::Textured, bitmap);
 }
 
 }  // namespace eng

@@ -10,7 +10,9 @@ struct ModelView;
 // none) are drawn by the renderer into a tile of an offscreen atlas, and this graphic shows that
 // tile as a square centred in its rect. The tile is drawn again only when the models change
 // (instantiated, recoloured, upgraded) or while they turn or animate, and every model image of a
-// page shares one atlas texture, so a whole grid of them is one UI draw.
+// page shares one atlas texture, so a whole grid of them is one UI draw. The renderer draws a few
+// new tiles a frame; until its tile is drawn the image shows nothing (its card is the
+// placeholder), and a tile that was waited for fades in.
 class ModelImage : public Graphic {
     SH_COMPONENT(ModelImage)
 public:
@@ -43,9 +45,13 @@ public:
     // The atlas tile, for tests and tools (null before creation).
     const ModelView* View() const { return view; }
 
+    // How long a tile that was waited for takes to fade in.
+    static constexpr float RevealSeconds = 0.12f;
+
 private:
     void sync();
     ModelView* view = nullptr;
+    float revealed = 1.0f;  // share of the fade-in done; 1 for a tile drawn before it was first shown
 };
 
 }  // namespace eng
