@@ -15,6 +15,7 @@ void Component::SetEnabled(bool on) {
     if (!created || destroyed) return;
     if (on && owner->ActiveInHierarchy() && !enableSent) {
         enableSent = true;
+        if (startParked) owner->scene().unparkStart(this);
         OnEnable();
     } else if (!on && enableSent) {
         enableSent = false;

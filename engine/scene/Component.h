@@ -76,6 +76,9 @@ private:
     bool started = false;
     bool enableSent = false;
     bool destroyed = false;
+    // Waiting for its first-frame step while hidden or disabled: out of the scene's start list
+    // until it is enabled in a shown object (see Scene::RunStarts).
+    bool startParked = false;
 };
 
 }  // namespace eng

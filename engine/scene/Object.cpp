@@ -44,6 +44,7 @@ void Object::activationChanged(bool nowActive) {
             }
             if (c->enabled && !c->enableSent && ActiveInHierarchy()) {
                 c->enableSent = true;
+                if (c->startParked) owningScene->unparkStart(c);
                 c->OnEnable();
             }
         } else if (c->enableSent) {
@@ -70,6 +71,7 @@ void Object::runCreate() {
         Component* c = components[i].get();
         if (c->destroyed || !c->created || c->enableSent || !c->enabled || !ActiveInHierarchy()) continue;
         c->enableSent = true;
+        if (c->startParked) owningScene->unparkStart(c);
         c->OnEnable();
     }
 }

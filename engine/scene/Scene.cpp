@@ -36,6 +36,7 @@ Scene::~Scene() {
 }
 
 Object* Scene::Create(const std::string& n, Object* parent) {
+    objectsVersion = ++objectEvents;
     objects.push_back(std::make_unique<Object>(*this, n));
     Object* o = objects.back().get();
     if (parent) {
@@ -169,7 +170,10 @@ void Scene::RunStarts() {
         for (Component* c : batch) {
             if (c->destroyed || c->started || c->owner->destroyed) continue;
             if (!c->created || !c->ActiveAndEnabled()) {
-                pendingStart.push_back(c);  // starts once it is shown and enabled
+                // Starts once it is shown and enabled, which sends it back (unparkStart): a
+                // smashed room holds thousands of hidden shard parts that are not looked at
+                // again every frame.
+                c->startParked = true;
                 continue;
             }
             c->started = true;
@@ -177,6 +181,12 @@ void Scene::RunStarts() {
         }
         if (registrations == registeredBefore) break;
     }
+}
+
+void Scene::unparkStart(Component* c) {
+    if (!c->startParked) return;
+    c->startParked = false;
+    if (!c->started && !c->destroyed) pendingStart.push_back(c);
 }
 
 bool Scene::StartIfDue(Component* c) {
@@ -197,6 +207,7 @@ void Scene::RunUpdates() {
 }
 
 void Scene::destroyNow(Object* o) {
+    objectsVersion = ++objectEvents;
     // Children first, so a parent's OnDestroy still sees a consistent subtree above it.
     for (size_t i = o->children.size(); i-- > 0;) destroyNow(o->children[i]);
     for (auto& cp : o->components) {

@@ -58,6 +58,9 @@ public:
     Object* FindObject(const std::string& name) const;
     const std::vector<Object*>& Roots() const { return roots; }
     size_t ObjectCount() const { return objects.size(); }
+    // Changes whenever an object of this scene is made or destroyed, and is never the same for two
+    // scenes: a look-up by name (names are given when objects are made) holds while it stays put.
+    uint64_t ObjectsVersion() const { return objectsVersion; }
 
     // ----- scene loading -----
     // Asks for the named scene to replace this one at the end of the frame.
@@ -86,6 +89,8 @@ private:
     friend class Object;
     friend class Component;
     void registerComponent(Component* c);
+    // A parked component has been enabled in a shown object: its first-frame step is due.
+    void unparkStart(Component* c);
     void destroyNow(Object* o);
     void destroyAll(bool keepSurvivors);
     void compact();
@@ -101,6 +106,8 @@ private:
     Scheduler scheduler;
     bool needsCompact = false;
     uint64_t registrations = 0;  // components registered so far
+    static inline uint64_t objectEvents = 0;  // objects made or destroyed in any scene
+    uint64_t objectsVersion = ++objectEvents;
 };
 
 }  // namespace eng

@@ -1,5 +1,8 @@
 #include "game/debug/AutoPlayAds.h"
 
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -25,16 +28,34 @@ constexpr Panel kPanels[] = {
     {"MediationDebugger", "Panel/Close"},  // development builds: opened by hand, closed again
 };
 
+constexpr size_t kPanelCount = std::size(kPanels);
+
+// The panels' root objects as last looked up by name, kept while the scene makes and destroys no
+// objects: the bot asks every frame, and a look-up by name walks every object of the scene.
+struct PanelRoots {
+    uint64_t objectsVersion = 0;
+    eng::Object* consent = nullptr;
+    std::array<eng::Object*, kPanelCount> panels{};
+};
+
+const PanelRoots& panelRoots(eng::Scene& scene) {
+    static PanelRoots roots;
+    if (roots.objectsVersion != scene.ObjectsVersion()) {
+        roots.objectsVersion = scene.ObjectsVersion();
+        roots.consent = scene.FindObject("ConsentWindow");
+        for (size_t i = 0; i < kPanelCount; ++i) roots.panels[i] = scene.FindObject(kPanels[i].root);
+    }
+    return roots;
+}
+
 // The first known panel on screen, the consent window before the advertisements, with its root.
 std::optional<std::pair<Panel, eng::Object*>> openPanel(eng::Scene& scene) {
     const Panel consent{"ConsentWindow", AutoPlayAds::consentAnswer == "yes" ? "Panel/AcceptButton" : "Panel/RefuseButton"};
-    auto open = [&](const Panel& p) -> eng::Object* {
-        eng::Object* o = scene.FindObject(p.root);
-        return o && o->ActiveInHierarchy() ? o : nullptr;
-    };
-    if (eng::Object* o = open(consent)) return std::pair{consent, o};
-    for (const Panel& p : kPanels)
-        if (eng::Object* o = open(p)) return std::pair{p, o};
+    const PanelRoots& roots = panelRoots(scene);
+    auto shown = [](eng::Object* o) { return o && o->ActiveInHierarchy(); };
+    if (shown(roots.consent)) return std::pair{consent, roots.consent};
+    for (size_t i = 0; i < kPanelCount; ++i)
+        if (shown(roots.panels[i])) return std::pair{kPanels[i], roots.panels[i]};
     return std::nullopt;
 }
 }  // namespace

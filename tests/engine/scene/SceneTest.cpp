@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "TestComponents.h"
@@ -96,6 +99,63 @@ TEST_F(SceneFixture, ObjectCreatedHiddenIsCreatedAndStartedOnFirstShow) {
     parent->SetActive(true);
     engine.RunFrame(1 / 60.f);
     EXPECT_EQ(log, (std::vector<std::string>{"c:create", "c:enable", "c:start", "c:update"}));
+}
+
+// A component that waits for its first-frame step (hidden or disabled) gets it exactly once, in
+// the first frame after it is shown and enabled, however that comes about, and never while it is
+// still hidden or disabled at the frame.
+TEST_F(SceneFixture, WaitingComponentStartsOnceWhenShownAndEnabled) {
+    struct Case {
+        const char* name;
+        std::function<void(Recorder&, Object& hiddenParent)> wait;  // before the first frames
+        std::function<void(Recorder&, Object& hiddenParent)> release;
+    };
+    const Case cases[] = {
+        {"parent shown", [](Recorder&, Object&) {}, [](Recorder&, Object& p) { p.SetActive(true); }},
+        {"own object shown", [](Recorder& r, Object&) { r.object().SetActive(false); },
+         [](Recorder& r, Object& p) {
+             p.SetActive(true);
+             r.object().SetActive(true);
+         }},
+        {"enabled",
+         [](Recorder& r, Object& p) {
+             r.SetEnabled(false);
+             p.SetActive(true);
+         },
+         [](Recorder& r, Object&) { r.SetEnabled(true); }},
+        {"moved under a shown parent", [](Recorder&, Object&) {},
+         [](Recorder& r, Object&) { r.object().SetParent(nullptr); }},
+        {"shown, hidden, shown again", [](Recorder&, Object&) {},
+         [](Recorder& r, Object& p) {
+             p.SetActive(true);
+             r.SetEnabled(false);
+             p.SetActive(false);
+             r.SetEnabled(true);
+             p.SetActive(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object* parent = scene.Create("hidden");
+        parent->SetActive(false);
+        Recorder* r = make("r", parent);
+        c.wait(*r, *parent);
+        for (int i = 0; i < 3; ++i) engine.RunFrame(1 / 60.f);
+        log.clear();
+        c.release(*r, *parent);
+        // Hidden or disabled again before the frame: no start yet.
+        r->SetEnabled(false);
+        engine.RunFrame(1 / 60.f);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "r:start"), 0);
+        r->SetEnabled(true);
+        engine.RunFrame(1 / 60.f);
+        engine.RunFrame(1 / 60.f);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "r:start"), 1);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "r:update"), 2);
+        scene.Destroy(parent);
+        scene.Destroy(&r->object());
+        engine.RunFrame(1 / 60.f);
+    }
 }
 
 TEST_F(SceneFixture, LookUpsInChildrenAncestorsAndScene) {
