@@ -29,6 +29,7 @@ public:
     btVector3 inertia{1.0f, 1.0f, 1.0f};
     float inertiaMass = 1.0f;
     float shapeRadius = 0.0f;  // smallest half extent of the shape, for continuous collision detection
+    float sleepDelay = 2.0f;   // seconds at rest before it may sleep (the body's or the world's)
 
     std::vector<ColliderState*> solids;    // by child index
     std::vector<ColliderState*> triggers;  // each with its own collision object

@@ -73,6 +73,8 @@ void PhysicsWorld::SetDefaultSleepThresholds(float linear, float angular) {
     impl->defaultSleepAngular = angular;
 }
 
+void PhysicsWorld::SetDefaultSleepDelay(float seconds) { impl->defaultSleepDelay = seconds; }
+
 int PhysicsWorld::BodyCount() const { return impl->BodyCount(); }
 int PhysicsWorld::AwakeBodyCount() const { return impl->AwakeBodyCount(); }
 int PhysicsWorld::ColliderCount() const { return impl->ColliderCount(); }

@@ -104,6 +104,9 @@ public:
     // ----- sleeping -----
     // Speeds (m/s, rad/s) under which a body may fall asleep, for bodies that set none themselves.
     void SetDefaultSleepThresholds(float linear, float angular);
+    // Seconds at rest before a body may sleep, for bodies that set none themselves (Bullet's 2 s
+    // unless set; at most that).
+    void SetDefaultSleepDelay(float seconds);
 
     // ----- counts, for diagnostics and tests -----
     int BodyCount() const;

@@ -108,6 +108,11 @@ void RigidBody::SetSleepThresholds(float linear, float angular) {
     if (state) home->BodySettingsChanged(*state);
 }
 
+void RigidBody::SetSleepDelay(float seconds) {
+    sleepDelay = seconds;
+    if (state) home->BodySettingsChanged(*state);
+}
+
 // ----- pushes -----
 
 void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {

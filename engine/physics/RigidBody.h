@@ -31,6 +31,9 @@ public:
     bool detectCollisions = true;
     float sleepLinearThreshold = -1.0f;   // m/s; negative: the world's default
     float sleepAngularThreshold = -1.0f;  // rad/s; negative: the world's default
+    // Seconds below both thresholds before the body may sleep; negative: the world's default.
+    // Bullet's own 2 s is the longest (a longer delay gives 2 s).
+    float sleepDelay = -1.0f;
 
     static void Reflect(Fields<RigidBody>& f) {
         f.Field("mass", &RigidBody::mass);
@@ -42,6 +45,7 @@ public:
         f.Field("detectCollisions", &RigidBody::detectCollisions);
         f.Field("sleepLinearThreshold", &RigidBody::sleepLinearThreshold);
         f.Field("sleepAngularThreshold", &RigidBody::sleepAngularThreshold);
+        f.Field("sleepDelay", &RigidBody::sleepDelay);
     }
 
     // ----- motion -----
@@ -68,6 +72,7 @@ public:
     void SetDrag(float linear, float angular);
     // Below both speeds for a while the body falls asleep and costs nothing until something wakes it.
     void SetSleepThresholds(float linear, float angular);
+    void SetSleepDelay(float seconds);
 
     // ----- pushes (ignored by kinematic bodies; every push wakes the body) -----
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);

@@ -661,6 +661,7 @@ void WorldImpl::applyBodySettings(BodyState& b, bool wasKinematic) {
     body.setDamping(bulletDamping(rb.drag, fixedDt), bulletDamping(rb.angularDrag, fixedDt));
     body.setSleepingThresholds(rb.sleepLinearThreshold >= 0.0f ? rb.sleepLinearThreshold : defaultSleepLinear,
                                rb.sleepAngularThreshold >= 0.0f ? rb.sleepAngularThreshold : defaultSleepAngular);
+    b.sleepDelay = rb.sleepDelay >= 0.0f ? rb.sleepDelay : defaultSleepDelay;
     if (rb.continuous && !kinematic && b.shapeRadius > 0.0f) {
         // Sweep only when a step moves the body by more than its own half thickness.
         body.setCcdMotionThreshold(b.shapeRadius);
@@ -854,6 +855,7 @@ void WorldImpl::Step() {
     Flush();
     syncFromScene();
     world->stepSimulation(fixedDt, 0, fixedDt);
+    settleEarly();
     ++stepCount;
     writeBack();
     checkBrokenJoints();
@@ -870,6 +872,20 @@ void WorldImpl::wakeKinematic(btRigidBody& body) {
     // has stood still for the sleeping time; while it sleeps it still blocks what moves into it.
     body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0.0f);
+}
+
+void WorldImpl::settleEarly() {
+    // Bullet lets a body sleep once it has been below its thresholds for gDeactivationTime (2 s);
+    // a body with a shorter delay is marked ready as soon as its own delay has passed. Its island
+    // (what it touches, and what that touches) still sleeps only when every body of it is ready,
+    // and the first push or touch from an awake body wakes it again, as Bullet does.
+    for (auto& bp : bodies) {
+        BodyState& b = *bp;
+        if (!b.inWorld || b.sleepDelay >= gDeactivationTime || b.info.kind != ProxyInfo::Kind::Dynamic) continue;
+        btRigidBody& body = *b.body;
+        if (body.getActivationState() == ACTIVE_TAG && body.getDeactivationTime() >= b.sleepDelay)
+            body.setActivationState(WANTS_DEACTIVATION);
+    }
 }
 
 void WorldImpl::checkKillVolume(BodyState& b, const glm::vec3& p) {

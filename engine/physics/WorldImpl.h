@@ -92,6 +92,7 @@ public:
     bool queriesHitTriggers = false;
     float defaultSleepLinear = 0.8f;
     float defaultSleepAngular = 1.0f;
+    float defaultSleepDelay = 2.0f;  // Bullet's time at rest before sleeping
 
     uint64_t StepCount() const { return stepCount; }
     int BodyCount() const { return int(bodies.size()); }
@@ -131,6 +132,7 @@ private:
     void updateChildOffsets(BodyState& b);
     void syncStatic(ColliderState& c);
     static void wakeKinematic(btRigidBody& body);
+    void settleEarly();
     void writeBack();
     void rebuildWriteOrder();
     void checkBrokenJoints();

@@ -201,6 +201,57 @@ TEST_F(BodyTest, SleepThresholds) {
     EXPECT_NEAR(b->Position().x, 2.9f, 1e-3f);
 }
 
+// A body's sleep delay is how long it rests before it sleeps: the body's own, else the world's,
+// Bullet's 2 s at most. A body resting on one that is still awake waits for it (they sleep as one).
+TEST_F(BodyTest, SleepDelays) {
+    struct Case {
+        const char* name;
+        float delay;         // the body's own; negative: the world's
+        float worldDelay;    // negative: left at Bullet's
+        bool onLateSleeper;  // resting on a crate that keeps Bullet's delay
+        float asleepAfter;   // seconds from the start of the rest
+    };
+    const Case cases[] = {
+        {"own quarter second", 0.25f, -1.0f, false, 0.25f},
+        {"own second", 1.0f, -1.0f, false, 1.0f},
+        {"Bullet's", -1.0f, -1.0f, false, 2.0f},
+        {"the world's half second", -1.0f, 0.5f, false, 0.5f},
+        {"own over the world's", 1.0f, 0.25f, false, 1.0f},
+        {"longer than Bullet's", 5.0f, -1.0f, false, 2.0f},
+        {"on a body that sleeps later", 0.25f, -1.0f, true, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w;
+        PhysicsWorld::SetCurrent(&w);
+        if (c.worldDelay >= 0.0f) w.SetDefaultSleepDelay(c.worldDelay);
+        Scene sc;
+        auto box = [&](const char* name, float y, float size, float mass) {
+            Object* o = sc.Create(name);
+            o->SetPosition({0, y, 0});
+            if (mass > 0) o->Add<RigidBody>()->mass = mass;
+            o->Add<BoxCollider>()->size = glm::vec3(size);
+            return o;
+        };
+        box("Floor", -0.5f, 1.0f, 0.0f)->SetLocalScale({40, 1, 40});
+        float y = 0.1f;
+        if (c.onLateSleeper) {
+            box("Crate", 0.25f, 0.5f, 5.0f);
+            y = 0.6f;
+        }
+        RigidBody* body = box("Piece", y, 0.2f, 0.5f)->Get<RigidBody>();
+        body->sleepDelay = c.delay;
+        // Placed at rest: it is below the thresholds from the first step on.
+        const int stepsAwake = int(std::lround(c.asleepAfter / w.FixedDeltaTime()));
+        for (int i = 0; i < stepsAwake - 3; ++i) w.Step();
+        EXPECT_FALSE(body->Sleeping());
+        for (int i = 0; i < 6; ++i) w.Step();
+        EXPECT_TRUE(body->Sleeping());
+        sc.RunDeferred();
+        PhysicsWorld::SetCurrent(&world);
+    }
+}
+
 // The shapes have the sizes their fields and their objects' scale say: each comes to rest at
 // the height of its lowest point.
 TEST_F(BodyTest, ShapesRestAtTheirSize) {
