@@ -392,6 +392,7 @@ void WorldImpl::BodySettingsChanged(BodyState& b) {
     const bool pairsChange = wasKinematic != (b.info.kind == ProxyInfo::Kind::Kinematic) || collidedBefore != b.info.collides;
     if (pairsChange) {
         // Which pairs exist depends on the kind: re-add so that the broadphase asks again.
+        if (collidedBefore && !b.info.collides) wakeWhatRestsOn(*b.body);
         world->removeRigidBody(b.body.get());
         addBodyToWorld(b);
         for (ColliderState* t : b.triggers) rebuildColliderObject(*t);
@@ -697,6 +698,7 @@ void WorldImpl::removeBodyFromWorld(BodyState& b) {
     std::vector<JointState*> attached = b.joints;
     for (JointState* j : attached) teardownJoint(*j);
     if (b.inWorld) {
+        if (b.info.collides) wakeWhatRestsOn(*b.body);
         world->removeRigidBody(b.body.get());
         b.inWorld = false;
     }
@@ -704,6 +706,7 @@ void WorldImpl::removeBodyFromWorld(BodyState& b) {
 
 void WorldImpl::removeColliderObject(ColliderState& c) {
     if (!c.inWorld) return;
+    if (!c.trigger && c.info.collides) wakeWhatRestsOn(*c.object);
     world->removeCollisionObject(c.object.get());
     c.inWorld = false;
 }
@@ -872,6 +875,17 @@ void WorldImpl::wakeKinematic(btRigidBody& body) {
     // has stood still for the sleeping time; while it sleeps it still blocks what moves into it.
     body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0.0f);
+}
+
+void WorldImpl::wakeWhatRestsOn(const btCollisionObject& leaving) {
+    // A sleeping body is not woken when what holds it up goes (a shelf that breaks, a body that
+    // is hidden or stops colliding): it would hang in the air. Whatever the leaving object's
+    // bounds touch wakes and finds out.
+    const btBroadphaseProxy* proxy = leaving.getBroadphaseHandle();
+    if (!proxy) return;
+    const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    WakeCallback wake;
+    broadphase->aabbTest(proxy->m_aabbMin - reach, proxy->m_aabbMax + reach, wake);
 }
 
 void WorldImpl::settleEarly() {

@@ -133,6 +133,7 @@ private:
     void syncStatic(ColliderState& c);
     static void wakeKinematic(btRigidBody& body);
     void settleEarly();
+    void wakeWhatRestsOn(const btCollisionObject& leaving);
     void writeBack();
     void rebuildWriteOrder();
     void checkBrokenJoints();

@@ -184,6 +184,61 @@ TEST_F(BodyTest, SleepingOnAndBesideStillKinematicBodies) {
     EXPECT_NEAR(beside->Position().y, 0.1f, 0.01f);
 }
 
+// A sleeping body whose support goes (its collider switched off, its object hidden, its body no
+// longer colliding) wakes and falls instead of hanging in the air.
+TEST_F(BodyTest, SleepingBodyFallsWhenItsSupportGoes) {
+    struct Case {
+        const char* name;
+        float supportMass;  // 0: a static shelf
+        bool kinematic;
+        std::function<void(Object& support)> remove;
+    };
+    const Case cases[] = {
+        {"static collider off", 0.0f, false, [](Object& s) { s.Get<Collider>()->SetEnabled(false); }},
+        {"static object hidden", 0.0f, false, [](Object& s) { s.SetActive(false); }},
+        {"sleeping crate hidden", 5.0f, false, [](Object& s) { s.SetActive(false); }},
+        {"kinematic slab hidden", 5.0f, true, [](Object& s) { s.SetActive(false); }},
+        {"kinematic slab stops colliding", 5.0f, true,
+         [](Object& s) { s.Get<RigidBody>()->SetDetectCollisions(false); }},
+        {"crate's collider off", 5.0f, false, [](Object& s) { s.Get<Collider>()->SetEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w;
+        PhysicsWorld::SetCurrent(&w);
+        Scene sc;
+        Object* floor = sc.Create("Floor");
+        floor->SetPosition({0, -0.5f, 0});
+        floor->Add<BoxCollider>()->size = {40, 1, 40};
+        Object* support = sc.Create("Support");
+        support->SetPosition({0, 1.0f, 0});
+        support->Add<BoxCollider>()->size = {1, 0.2f, 1};
+        if (c.supportMass > 0) {
+            auto* rb = support->Add<RigidBody>();
+            rb->mass = c.supportMass;
+            rb->isKinematic = c.kinematic;
+            if (!c.kinematic) {
+                // A crate standing on the floor, its top where the shelf's is.
+                support->SetPosition({0, 0.55f, 0});
+                support->Get<BoxCollider>()->size = {1, 1.1f, 1};
+            }
+        }
+        Object* piece = sc.Create("Piece");
+        piece->SetPosition({0, 1.2f, 0});
+        piece->Add<RigidBody>()->mass = 0.5f;
+        piece->Add<BoxCollider>()->size = glm::vec3(0.2f);
+        for (int i = 0; i < 5 * 60; ++i) w.Step();
+        ASSERT_TRUE(piece->Get<RigidBody>()->Sleeping());
+        ASSERT_NEAR(piece->Position().y, 1.2f, 0.02f);
+
+        c.remove(*support);
+        for (int i = 0; i < 60; ++i) w.Step();
+        EXPECT_NEAR(piece->Position().y, 0.1f, 0.02f);
+        sc.RunDeferred();
+        PhysicsWorld::SetCurrent(&world);
+    }
+}
+
 // Thresholds decide when a body may sleep: a crate that drifts slower than the threshold sleeps,
 // one with tighter thresholds keeps going.
 TEST_F(BodyTest, SleepThresholds) {
