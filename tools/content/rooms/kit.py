@@ -131,9 +131,18 @@ def mesh_collider(mesh, rolling=0.0):
     return c
 
 
-def rigid_body(mass, kinematic=False, drag=0.05, angular_drag=0.3, gravity=True):
-    return {"type": "RigidBody", "mass": float(mass), "drag": float(drag), "angularDrag": float(angular_drag),
-            "useGravity": gravity, "isKinematic": kinematic}
+def rigid_body(mass, kinematic=False, drag=0.05, angular_drag=0.3, gravity=True, sleep_delay=None):
+    c = {"type": "RigidBody", "mass": float(mass), "drag": float(drag), "angularDrag": float(angular_drag),
+         "useGravity": gravity, "isKinematic": kinematic}
+    if sleep_delay is not None:
+        c["sleepDelay"] = float(sleep_delay)
+    return c
+
+
+# A loose shard sleeps after half a second at rest instead of the engine's 2 s: a smashed room
+# holds hundreds of them, each costing a physics step while awake, and one that lies still for
+# half a second has come to rest (falling, sliding or tipping it is faster than the sleep speeds).
+SHARD_SLEEP_DELAY = 0.5
 
 
 # Bursts played when a member breaks, by material.  Colours fade to transparent.
@@ -336,7 +345,8 @@ class Piece:
                                     layer=LAYER_BREAKABLE, active=False, scale=CRACK_SCALE))
             mass = max(0.02, m.mass * s.volume / total_v)
             shard_nodes.append(node(f"S{i}", s.center, [mesh_renderer(mref, self.material), mesh_collider(cref, rolling=0.02),
-                                                        rigid_body(mass, drag=0.1, angular_drag=0.5)],
+                                                        rigid_body(mass, drag=0.1, angular_drag=0.5,
+                                                                   sleep_delay=SHARD_SLEEP_DELAY)],
                                     layer=LAYER_SHARD, active=False))
         comps = [mesh_renderer(mesh_ref(self.mesh_file, m.name), self.material)]
         if m.collider == "sphere":
