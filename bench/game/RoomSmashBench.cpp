@@ -7,7 +7,9 @@
 // (Engine::RunFrame: physics and game logic) and its physics part.
 //
 // A hash of every loose shard's final place, bit for bit, is printed per room: two builds that
-// end with the same hashes played the smash out the same way.
+// end with the same hashes played the smash out the same way. The smash is traced (to count its
+// explosions), as a headless run with --trace is; SH_BENCH_TRACE=0 leaves the trace off during it,
+// as a player's game has it.
 //
 // Each room runs several times in the same process, a fresh game and physics world each time:
 //   Game            the game's own rules: the layer matrix of data/layers.json (shards pass
@@ -407,6 +409,12 @@ const bool profileSteady = [] {
     return v && std::strcmp(v, "steady") == 0;
 }();
 
+// SH_BENCH_TRACE=0: the smash runs with the trace off (its explosions are not counted then).
+const bool traceSmash = [] {
+    const char* v = std::getenv("SH_BENCH_TRACE");
+    return !(v && std::strcmp(v, "0") == 0);
+}();
+
 Result RunRoom(const Room& room, Rules rules, int measuredFrames) {
     Result r;
     Game game(room, rules, r.room);
@@ -414,7 +422,8 @@ Result RunRoom(const Room& room, Rules rules, int measuredFrames) {
 
     // The smash: round after round, each followed by one frame, so that whatever a break reveals
     // has started before the next round.
-    eng::Trace::SetListener(&CountExplosions, &r.explosions);
+    if (traceSmash) eng::Trace::SetListener(&CountExplosions, &r.explosions);
+    else r.explosions = -1;
     for (r.rounds = 0; r.rounds < MaxBreakRounds; ++r.rounds) {
         const std::vector<Breakable*> targets = game.Breakables();
         if (profileBreaks) CALLGRIND_START_INSTRUMENTATION;
@@ -519,8 +528,9 @@ void PrintReport() {
         for (auto& [rules, r] : byRules) {
             std::string kinds;
             for (auto& [k, n] : r.brokenByKind) kinds += k + ":" + std::to_string(n) + " ";
-            std::printf("%-6s %-15s %-40s %7d %7d %6d %7d %11d %6.1f ms  %016llx  %s\n", Key(level).c_str(),
-                        RulesName(rules), r.room.c_str(), r.broken, r.rounds, r.wholeLeft, r.bodies, r.explosions,
+            const std::string explosions = r.explosions < 0 ? "(not traced)" : std::to_string(r.explosions);
+            std::printf("%-6s %-15s %-40s %7d %7d %6d %7d %11s %6.1f ms  %016llx  %s\n", Key(level).c_str(),
+                        RulesName(rules), r.room.c_str(), r.broken, r.rounds, r.wholeLeft, r.bodies, explosions.c_str(),
                         r.smashMs, (unsigned long long)r.positionHash, kinds.c_str());
         }
     std::printf("(broken: KillSelf calls, breaks they set off not counted; smash: the KillSelf calls and the frame after "

@@ -73,7 +73,8 @@ bool Haptics::HasDevice() { return state().haptic || !state().controllers.empty(
 void Haptics::Pulse(float intensity, float sharpness) {
     intensity = std::clamp(intensity, 0.0f, 1.0f);
     sharpness = std::clamp(sharpness, 0.0f, 1.0f);
-    Trace::Event("haptic", {{"intensity", traced(intensity)}, {"sharpness", traced(sharpness)}});
+    // (The event's fields are only made while someone reads the trace: a smash pulses per break.)
+    if (Trace::Enabled()) Trace::Event("haptic", {{"intensity", traced(intensity)}, {"sharpness", traced(sharpness)}});
     if (intensity <= 0.0f) return;
 
     State& s = state();

@@ -173,7 +173,8 @@ void GameLogic::addProgress(float amount) {
     const float fraction = maxProgress > 0.0f ? currentProgress / maxProgress : 0.0f;
     InGameUI* ui = S::InGameUI();
     if (ui) ui->UpdateProgressValue(fraction);
-    eng::Trace::Event("progress", {{"current", currentProgress}, {"max", maxProgress}});
+    // (Events with fields are only made while someone reads the trace: a smash adds progress per break.)
+    if (eng::Trace::Enabled()) eng::Trace::Event("progress", {{"current", currentProgress}, {"max", maxProgress}});
 
     if (!displayObjectsLeft && maxProgress > 0.0f && currentProgress >= kOutlineMark * maxProgress) {
         displayObjectsLeft = true;
@@ -187,7 +188,8 @@ void GameLogic::addProgress(float amount) {
     }
     objectsLeft -= 1;
     if (displayObjectsLeft) {
-        eng::Trace::Event("objects_left", {{"count", objectsLeft}, {"text", std::to_string(objectsLeft) + "件物品剩余"}});
+        if (eng::Trace::Enabled())
+            eng::Trace::Event("objects_left", {{"count", objectsLeft}, {"text", std::to_string(objectsLeft) + "件物品剩余"}});
         if (ui) ui->DisplayObjectsLeftCount(objectsLeft);
     }
 }
@@ -195,7 +197,7 @@ void GameLogic::addProgress(float amount) {
 void GameLogic::AddGoldThisLevel(float hitPointAmount) {
     // Rounded to the nearest whole coin, halves to the even neighbour.
     CoinsThisLevel += int(std::nearbyint(hitPointAmount / 6.0f));
-    eng::Trace::Event("coins", {{"this_level", CoinsThisLevel}, {"total", saveData.coins}});
+    if (eng::Trace::Enabled()) eng::Trace::Event("coins", {{"this_level", CoinsThisLevel}, {"total", saveData.coins}});
 }
 
 // ----- level end -----
