@@ -27,8 +27,10 @@ UIBitmap* pageBitmap(int page) {
 }
 }  // namespace
 
-void ModelImage::OnCreate() {
-    view = ModelViews::Add(model ? model : &object(), tileSize);
+void ModelImage::OnCreate() { Prepare(); }
+
+void ModelImage::Prepare() {
+    if (!view) view = ModelViews::Add(model ? model : &object(), tileSize);
     sync();
 }
 
@@ -36,6 +38,9 @@ void ModelImage::OnDestroy() {
     ModelViews::Remove(view);
     view = nullptr;
 }
+
+// A prepared image destroyed before it ever showed gets no destruction step.
+ModelImage::~ModelImage() { ModelViews::Remove(view); }
 
 void ModelImage::sync() {
     if (!view) return;

@@ -17,6 +17,7 @@ class ModelImage : public Graphic {
     SH_COMPONENT(ModelImage)
 public:
     ModelImage() { raycastTarget = false; }
+    ~ModelImage() override;
 
     Object* model = nullptr;  // root of what is drawn; none: this object's subtree
     float yaw = 0.0f;         // degrees about the model's up
@@ -38,6 +39,10 @@ public:
     }
 
     void OnCreate() override;
+    // Registers the tile now for an image created hidden (the card of a closed shop, whose
+    // creation step waits for its first showing), so the renderer can draw its models ahead in
+    // idle frames. The creation step does it otherwise.
+    void Prepare();
     void OnUpdate() override;
     void OnDestroy() override;
     void Paint(UIMesh& mesh, const UIPaintContext& context) override;

@@ -16,6 +16,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModelImage.h"
 #include "engine/ui/RectNode.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -188,6 +189,13 @@ eng::Sequence SkinShop::begin() {
     show(contents, true);
     layOutCharacters();
     layOutWeapons();
+    // The cards wait hidden for the first open; their models are drawn into the atlas ahead.
+    for (eng::Object* grid : {characterContents, weaponContents}) {
+        if (!grid) continue;
+        std::vector<eng::ModelImage*> images;
+        grid->GetAllInChildren(images, true);
+        for (eng::ModelImage* image : images) image->Prepare();
+    }
     UpdateCoinText();
     for (eng::Object* panel : {characterShop, weaponShop}) {
         if (!panel) continue;

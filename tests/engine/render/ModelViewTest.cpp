@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/ModelImage.h"
 
 namespace {
 
@@ -207,6 +208,28 @@ TEST_F(ModelViewTest, HiddenModelsAreDrawnAheadInIdleFramesAsTheyWillShow) {
     }
     EXPECT_GT(covered, 200) << "the rig fills part of its tile";
     EXPECT_LE(differ, 4) << differ << " pixels differ between the tile drawn ahead and drawn shown";
+}
+
+// A model image created hidden (its creation step waits for the first showing) takes part once
+// prepared: its tile is drawn ahead, and it leaves the atlas when destroyed without ever showing.
+TEST_F(ModelViewTest, APreparedHiddenImageIsDrawnAheadAndLeavesWithItsScene) {
+    eng::Object* panel = scene->Create("Panel");
+    panel->SetActive(false);
+    eng::Object* card = model("card", Color(0, 1, 0), 1, panel);
+    auto* image = card->Add<eng::ModelImage>();
+    image->tileSize = 64;
+    ASSERT_TRUE(ModelViews::All().empty()) << "created hidden: not registered by itself";
+    image->Prepare();
+    image->Prepare();
+    ASSERT_EQ(ModelViews::All().size(), 1u) << "once, however often prepared";
+    for (int f = 0; f < config.modelViewAheadDelay + 1; ++f) frame();
+    ASSERT_NE(image->View(), nullptr);
+    EXPECT_TRUE(image->View()->drawn);
+    EXPECT_GT(tileCentre(*image->View()).g, 240);
+    scene.reset();
+    EXPECT_TRUE(ModelViews::All().empty()) << "no tile left pointing at a destroyed model";
+    scene = std::make_unique<eng::Scene>();
+    frame();
 }
 
 }  // namespace
