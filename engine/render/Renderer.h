@@ -38,7 +38,7 @@ struct RendererConfig {
     // that needs more is drawn alone in a frame); the rest wait for the next frames with their
     // cards empty, so a page of new cards spreads over a few frames instead of stalling one.
     // Live tiles (turning, animated) are drawn every frame whatever the budget.
-    int modelViewDrawBudget = 12;
+    int modelViewDrawBudget = 8;
     // Tiles of hidden models (the cards of a closed shop) are drawn ahead in frames that draw
     // no other tile, this many draw calls a frame, from the `modelViewAheadDelay`th frame after
     // they appear on: the first open then finds its cards drawn.
