@@ -33,9 +33,10 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parents[2]
 
 
-def cores_count(spec):
+def cores_count(cpu_list):
+    """How many cores a taskset list such as "0-3,6" names."""
     n = 0
-    for part in spec.split(","):
+    for part in cpu_list.split(","):
         a, _, b = part.partition("-")
         n += (int(b) - int(a) + 1) if b else 1
     return n
