@@ -7,6 +7,7 @@
 #include "engine/core/AppFocus.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/GraphicsDevices.h"
 
 namespace eng {
 
@@ -55,9 +56,13 @@ void Window::createWindow(const WindowConfig& config) {
     if (config.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
-    // Multisampling is a nicety: a driver that refuses it still gets a window without it.
+    // Multisampling is a nicety: a driver that refuses it still gets a window without it, and a
+    // machine that can only draw on the CPU is not asked for it (see msaaOnSoftwareRasteriser).
+    int wanted = config.msaaSamples;
+    const bool softwareOnly = wanted > 0 && !config.msaaOnSoftwareRasteriser && GraphicsDevices::OfThisMachine().SoftwareOnly();
+    if (softwareOnly) wanted = 0;
     std::string lastError;
-    for (int samples : {config.msaaSamples, 0}) {
+    for (int samples : {wanted, 0}) {
         if (samples < 0) continue;
         setContextAttributes(samples);
         window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -88,7 +93,8 @@ void Window::createWindow(const WindowConfig& config) {
         SDL_GL_SetSwapInterval(0);
     }
     Log::Info(std::string("window: ") + std::to_string(config.width) + "x" + std::to_string(config.height) +
-              " on " + SDL_GetCurrentVideoDriver() + ", msaa " + std::to_string(msaaSamples));
+              " on " + SDL_GetCurrentVideoDriver() + ", msaa " + std::to_string(msaaSamples) +
+              (softwareOnly ? " (no GPU here: a software rasteriser draws one sample a pixel)" : ""));
 }
 
 Window::~Window() {

@@ -23,6 +23,12 @@ struct WindowConfig {
     bool vsync = true;
     int maxFps = 60;          // frame cap applied in Present(); 0 = uncapped
     int msaaSamples = 4;      // 0 = no multisampling; falls back to none if the driver refuses
+    // A software rasteriser (Mesa's llvmpipe on a machine without a GPU) shows one sample of
+    // each pixel when the frame is presented or read back, so multisampling there smooths no
+    // edge; yet asking for it costs a shader compile when the context is made (~50 ms on one
+    // core) and four times the colour and depth memory to clear every frame. The window asks
+    // for it only where a GPU draws, unless this is set.
+    bool msaaOnSoftwareRasteriser = false;
     // Whether opening the window tells Input the screen size at once. The game opens its window
     // while the scene loads on another thread and reports the size itself once that is done.
     bool reportsScreenSize = true;

@@ -7,7 +7,9 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/DevMenuHost.h"
+#include "engine/platform/GraphicsDevices.h"
 #include "engine/platform/Window.h"
+#include <GLES3/gl3.h>
 #include "imgui.h"
 
 namespace {
@@ -108,6 +110,22 @@ protected:
 TEST_F(WindowTest, OpensAPortraitDrawableAndTellsInputItsSize) {
     EXPECT_EQ(window->DrawableSize(), glm::ivec2(360, 640));
     EXPECT_EQ(Input::ScreenSize(), glm::vec2(360, 640));
+}
+
+// The window asks for multisampling only where a GPU draws, and says what it really got.
+TEST_F(WindowTest, MultisamplesOnlyWhereAGpuDrawsAndReportsWhatItGot) {
+    GLint samples = -1;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    EXPECT_EQ(samples, window->MsaaSamples());
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    ASSERT_NE(renderer, nullptr);
+    if (eng::GraphicsDevices::OfThisMachine().SoftwareOnly()) {
+        EXPECT_EQ(window->MsaaSamples(), 0);
+        // Told "no GPU here": the context must indeed be drawn on the CPU, else its edges were lost.
+        const std::string name = renderer;
+        EXPECT_TRUE(name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos)
+            << name;
+    }
 }
 
 TEST_F(WindowTest, FingersBecomeTouchesInPixelsFromTheBottomLeft) {
