@@ -1,9 +1,16 @@
 #include "engine/ui/Font.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 #include <vector>
+
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define SH_FONT_MMAP 1
+#endif
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -21,8 +28,67 @@
 
 namespace eng {
 
+// The font file's bytes, kept alive for both libraries. Mapped read-only where the system can:
+// a CJK face is megabytes, of which the glyphs a screen shows touch a few pages, and reading it
+// whole would copy all of it into fresh memory at the first text of the start.
+class FontFile {
+public:
+    explicit FontFile(const std::string& path) {
+#ifdef SH_FONT_MMAP
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw AssetError(path + ": cannot open font file");
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* m = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (m != MAP_FAILED) {
+                mapping = m;
+                bytes = static_cast<const unsigned char*>(m);
+                length = size_t(st.st_size);
+            }
+        }
+        ::close(fd);
+        if (mapping) return;
+#endif
+        readWhole(path);
+    }
+    ~FontFile() {
+#ifdef SH_FONT_MMAP
+        if (mapping) ::munmap(mapping, length);
+#endif
+    }
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+
+    const unsigned char* Data() const { return bytes; }
+    size_t Size() const { return length; }
+
+private:
+    // One read of the file's exact size.
+    void readWhole(const std::string& path) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) throw AssetError(path + ": cannot open font file");
+        long size = -1;
+        if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+        std::rewind(f);
+        if (size > 0) {
+            copy.resize(size_t(size));
+            copy.resize(std::fread(copy.data(), 1, copy.size(), f));
+        }
+        std::fclose(f);
+        bytes = reinterpret_cast<const unsigned char*>(copy.data());
+        length = copy.size();
+    }
+
+#ifdef SH_FONT_MMAP
+    void* mapping = nullptr;
+#endif
+    std::string copy;
+    const unsigned char* bytes = nullptr;
+    size_t length = 0;
+};
+
 struct Font::Face {
-    std::string bytes;  // the file, kept alive for both libraries
+    std::unique_ptr<FontFile> file;
     FT_Library library = nullptr;
     FT_Face ft = nullptr;
     FT_Stroker stroker = nullptr;
@@ -40,14 +106,6 @@ namespace {
 
 uint64_t glyphKey(uint32_t glyph, int pixelSize, int stroke) {
     return (uint64_t(glyph) << 32) | (uint64_t(uint16_t(pixelSize)) << 16) | uint64_t(uint16_t(stroke));
-}
-
-std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AssetError(path + ": cannot open font file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 }  // namespace
@@ -73,14 +131,13 @@ std::unique_ptr<Font> Font::Load(const std::string& path, int faceIndex, int atl
     auto font = std::make_unique<Font>();
     font->face = std::make_unique<Face>();
     Face& f = *font->face;
-    f.bytes = readWhole(path);
+    f.file = std::make_unique<FontFile>(path);
     if (FT_Init_FreeType(&f.library)) throw AssetError(path + ": FreeType did not start");
-    if (FT_New_Memory_Face(f.library, reinterpret_cast<const FT_Byte*>(f.bytes.data()), FT_Long(f.bytes.size()),
-                           faceIndex, &f.ft))
+    if (FT_New_Memory_Face(f.library, f.file->Data(), FT_Long(f.file->Size()), faceIndex, &f.ft))
         throw AssetError(path + ": not a font FreeType can read (face " + std::to_string(faceIndex) + ")");
     if (!FT_IS_SCALABLE(f.ft)) throw AssetError(path + ": not a scalable font");
     FT_Stroker_New(f.library, &f.stroker);
-    const auto* data = reinterpret_cast<const unsigned char*>(f.bytes.data());
+    const unsigned char* data = f.file->Data();
     int offset = stbtt_GetFontOffsetForIndex(data, faceIndex);
     f.hasStb = offset >= 0 && stbtt_InitFont(&f.stb, data, offset) != 0;
     font->atlas = std::make_unique<FontAtlas>(atlasPageSize);

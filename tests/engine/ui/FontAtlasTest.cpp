@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/ui/Font.h"
 #include "engine/ui/FontAtlas.h"
@@ -97,4 +102,34 @@ TEST(Font, MissingFileIsReportedWithItsPath) {
     } catch (const AssetError& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/face.ttf"), std::string::npos);
     }
+}
+
+// A file that is there but holds no font (empty, text, a font's first bytes cut off) fails
+// with its path, whether it is mapped or read.
+TEST(Font, AFileThatIsNoFontIsReportedWithItsPath) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("sh-font-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string head;
+    {
+        std::ifstream real(Font::defaultPath, std::ios::binary);
+        head.resize(64);
+        real.read(head.data(), std::streamsize(head.size()));
+        head.resize(size_t(real.gcount()));
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"empty.ttf", ""}, {"text.ttf", "not a font at all\n"}, {"cut.ttf", head}};
+    for (const auto& c : cases) {
+        const fs::path file = dir / c.name;
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        try {
+            Font::Load(file.string());
+            ADD_FAILURE() << c.name << " loaded as a font";
+        } catch (const AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+    fs::remove_all(dir);
 }
