@@ -203,15 +203,41 @@ float maxAnisotropy() {
 void Texture::upload() {
     decode();
     LoadTimes::Scope timed(LoadTimes::TextureUploads);
+    const bool chain = mipmaps && !nearest;
+    if (chain && mips.empty()) mips = MipChain(pixels, width, height);
+    const int levels = chain ? 1 + int(mips.size()) : 1;
+    // The storage of every level is made at once and for good (glTexStorage2D): level by level
+    // with glTexImage2D, Mesa first stores level 0 alone and copies it again once the chain
+    // comes, which costs a third more time and fresh memory per upload. A texture whose size
+    // or levels change gets a new texture object.
+    if (handle && (storedWidth != width || storedHeight != height || storedLevels != levels)) {
+        glDeleteTextures(1, &handle);
+        handle = 0;
+    }
     if (!handle) {
         glGenTextures(1, &handle);
         generation = GlContext::Generation();
+        glBindTexture(GL_TEXTURE_2D, handle);
+        if (width > 0 && height > 0) glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, width, height);
+        storedWidth = width;
+        storedHeight = height;
+        storedLevels = levels;
+    } else {
+        glBindTexture(GL_TEXTURE_2D, handle);
     }
-    glBindTexture(GL_TEXTURE_2D, handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // GL's rows go bottom-up; uploading our top-down rows as they are puts v = 0 at the top
     // row, which is what glTF uvs expect.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (width > 0 && height > 0 && pixels.size() >= size_t(width) * size_t(height) * 4) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        int w = width;
+        int h = height;
+        for (size_t level = 0; chain && level < mips.size(); ++level) {
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            glTexSubImage2D(GL_TEXTURE_2D, GLint(level + 1), 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, mips[level].data());
+        }
+    }
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -222,18 +248,10 @@ void Texture::upload() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         if (mipmaps) {
-            if (mips.empty()) mips = MipChain(pixels, width, height);
-            int w = width;
-            int h = height;
-            for (size_t level = 0; level < mips.size(); ++level) {
-                w = std::max(1, w / 2);
-                h = std::max(1, h / 2);
-                glTexImage2D(GL_TEXTURE_2D, GLint(level + 1), GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, mips[level].data());
-            }
             if (const float aniso = maxAnisotropy(); aniso > 1.0f) glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, aniso);
         }
     }
-    // The chain lives on the GPU now (and one built ahead for a texture drawn without mipmaps is not needed).
+    // The chain lives on the GPU now.
     std::vector<std::vector<uint8_t>>().swap(mips);
     changed = false;
 }

@@ -81,6 +81,10 @@ private:
     std::string file;     // for messages
     unsigned handle = 0;
     unsigned generation = 0;
+    // What the handle's storage was made for (it cannot change once made).
+    int storedWidth = 0;
+    int storedHeight = 0;
+    int storedLevels = 0;
     bool changed = true;
 };
 
