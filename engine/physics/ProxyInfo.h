@@ -19,6 +19,7 @@ struct ProxyInfo {
     ColliderState* single = nullptr;
     const std::vector<ColliderState*>* children = nullptr;
     uint32_t queryLayers = 0;  // layer bits of its colliders
+    int solverIterations = 0;  // a body's own solver iterations (0: the world's count)
 
     ColliderState* ColliderAt(int childIndex) const {
         if (!children) return single;

@@ -113,6 +113,11 @@ void RigidBody::SetSleepDelay(float seconds) {
     if (state) home->BodySettingsChanged(*state);
 }
 
+void RigidBody::SetSolverIterations(int iterations) {
+    solverIterations = iterations;
+    if (state) home->BodySettingsChanged(*state);
+}
+
 // ----- pushes -----
 
 void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {

@@ -34,6 +34,9 @@ public:
     // Seconds below both thresholds before the body may sleep; negative: the world's default.
     // Bullet's own 2 s is the longest (a longer delay gives 2 s).
     float sleepDelay = -1.0f;
+    // Solver iterations for the island this body rests in (0: the world's count). An island gets
+    // the most that any of its bodies asks for, and the world's count when joints hold it together.
+    int solverIterations = 0;
 
     static void Reflect(Fields<RigidBody>& f) {
         f.Field("mass", &RigidBody::mass);
@@ -46,6 +49,7 @@ public:
         f.Field("sleepLinearThreshold", &RigidBody::sleepLinearThreshold);
         f.Field("sleepAngularThreshold", &RigidBody::sleepAngularThreshold);
         f.Field("sleepDelay", &RigidBody::sleepDelay);
+        f.Field("solverIterations", &RigidBody::solverIterations);
     }
 
     // ----- motion -----
@@ -73,6 +77,7 @@ public:
     // Below both speeds for a while the body falls asleep and costs nothing until something wakes it.
     void SetSleepThresholds(float linear, float angular);
     void SetSleepDelay(float seconds);
+    void SetSolverIterations(int iterations);
 
     // ----- pushes (ignored by kinematic bodies; every push wakes the body) -----
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);

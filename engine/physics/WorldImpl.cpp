@@ -5,6 +5,7 @@
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/HullPairs.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
@@ -42,14 +43,22 @@ bool nearlySame(const btTransform& a, const btTransform& b) {
 
 const ProxyInfo* infoOf(const btCollisionObject* o) { return static_cast<const ProxyInfo*>(o->getUserPointer()); }
 
-// Wakes the bodies whose bounds touch a box (a static collider was moved into them).
+// Wakes the bodies whose bounds touch a box (a static collider was moved into them, or an
+// object that held them up left) and whose layer collides with that object's: a body that
+// passes through it by the layer rules cannot have rested on it (loose shards beside a shard
+// that leaves stay asleep).
 struct WakeCallback : public btBroadphaseAabbCallback {
+    explicit WakeCallback(const btBroadphaseProxy& mover) : mover(mover) {}
     bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (btRigidBody* rb = btRigidBody::upcast(o))
-            if (!rb->isStaticOrKinematicObject()) rb->activate(true);
+        btRigidBody* rb = btRigidBody::upcast(o);
+        if (!rb || rb->isStaticOrKinematicObject() || proxy == &mover) return true;
+        const bool layersMeet = (proxy->m_collisionFilterGroup & mover.m_collisionFilterMask) &&
+                                (mover.m_collisionFilterGroup & proxy->m_collisionFilterMask);
+        if (layersMeet) rb->activate(true);
         return true;
     }
+    const btBroadphaseProxy& mover;
 };
 
 }  // namespace
@@ -67,12 +76,13 @@ WorldImpl::WorldImpl() {
         dispatcher->registerCollisionCreateFunc(other, CONVEX_HULL_SHAPE_PROXYTYPE, hullPairs.get());
     }
     broadphase = std::make_unique<btDbvtBroadphase>();
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    solver = std::make_unique<IslandSolver>(&WorldImpl::askedIterations);
+    world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(ToBt(gravity));
     // Push overlapping bodies apart without adding speed (Bullet's default does that only below
     // 4 cm of overlap): resting stacks stay calm and a contact's impulse is the momentum it took.
     world->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
+    configureSolver(world->getSolverInfo());
     // Sleeping and static objects keep their bounds; we update the ones we move ourselves.
     world->setForceUpdateAllAabbs(false);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -104,6 +114,16 @@ WorldImpl::~WorldImpl() {
     bodies.clear();
     colliders.clear();
     world.reset();
+}
+
+void WorldImpl::configureSolver(btContactSolverInfo& info) {
+    // Each island is solved on its own, with the iterations its bodies ask for (IslandSolver).
+    info.m_minimumSolverBatchSize = 1;
+}
+
+int WorldImpl::askedIterations(const btCollisionObject& o) {
+    const ProxyInfo* info = infoOf(&o);
+    return info ? info->solverIterations : 0;
 }
 
 void WorldImpl::tickCallback(btDynamicsWorld* w, btScalar) {
@@ -663,6 +683,7 @@ void WorldImpl::applyBodySettings(BodyState& b, bool wasKinematic) {
     body.setSleepingThresholds(rb.sleepLinearThreshold >= 0.0f ? rb.sleepLinearThreshold : defaultSleepLinear,
                                rb.sleepAngularThreshold >= 0.0f ? rb.sleepAngularThreshold : defaultSleepAngular);
     b.sleepDelay = rb.sleepDelay >= 0.0f ? rb.sleepDelay : defaultSleepDelay;
+    b.info.solverIterations = rb.solverIterations;
     if (rb.continuous && !kinematic && b.shapeRadius > 0.0f) {
         // Sweep only when a step moves the body by more than its own half thickness.
         body.setCcdMotionThreshold(b.shapeRadius);
@@ -857,6 +878,7 @@ void WorldImpl::Step() {
     stepping = true;
     Flush();
     syncFromScene();
+    solver->ClearGroups();
     world->stepSimulation(fixedDt, 0, fixedDt);
     settleEarly();
     ++stepCount;
@@ -884,7 +906,7 @@ void WorldImpl::wakeWhatRestsOn(const btCollisionObject& leaving) {
     const btBroadphaseProxy* proxy = leaving.getBroadphaseHandle();
     if (!proxy) return;
     const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    WakeCallback wake;
+    WakeCallback wake(*proxy);
     broadphase->aabbTest(proxy->m_aabbMin - reach, proxy->m_aabbMax + reach, wake);
 }
 
@@ -1049,7 +1071,7 @@ void WorldImpl::syncStatic(ColliderState& c) {
         lo.setMin(oldLo);
         hi.setMax(oldHi);
         const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-        WakeCallback wake;
+        WakeCallback wake(*c.object->getBroadphaseHandle());
         broadphase->aabbTest(lo - reach, hi + reach, wake);
     }
 }

@@ -13,6 +13,7 @@
 #include "engine/physics/BodyState.h"
 #include "engine/physics/ColliderState.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/IslandSolver.h"
 #include "engine/physics/JointState.h"
 #include "engine/physics/LayerFilter.h"
 #include "engine/physics/LayerMatrix.h"
@@ -103,9 +104,12 @@ public:
     // The rigid body's transform as its object sees it (without the centre-of-mass offset).
     static btTransform ObjectPose(const Object& o);
     btDiscreteDynamicsWorld& Bullet() { return *world; }
+    IslandSolver& Solver() { return *solver; }
 
 private:
     static void tickCallback(btDynamicsWorld* world, btScalar timeStep);
+    static void configureSolver(btContactSolverInfo& info);
+    static int askedIterations(const btCollisionObject& o);
 
     // Flush steps.
     void resolveAttachment(ColliderState& c);
@@ -153,7 +157,7 @@ private:
     std::unique_ptr<btCollisionAlgorithmCreateFunc> hullPairs;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<IslandSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     LayerFilter filter;
     ContactTracker tracker;

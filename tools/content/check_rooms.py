@@ -61,7 +61,7 @@ COMPONENTS = {
     "MeshCollider": {"mesh", "convex", "points", "indices", "isTrigger", "friction", "rollingFriction",
                      "spinningFriction", "restitution"},
     "RigidBody": {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "continuous", "detectCollisions",
-                  "sleepLinearThreshold", "sleepAngularThreshold", "sleepDelay"},
+                  "sleepLinearThreshold", "sleepAngularThreshold", "sleepDelay", "solverIterations"},
     # The engine's fields and the shorthands it reads (burstCount, gravity, colorOverLife,
     # playOnStart, material).
     "ParticleSystem": {"maxParticles", "burstCount", "startLifetime", "startSpeed", "startSize", "gravity",

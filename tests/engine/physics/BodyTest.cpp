@@ -184,6 +184,56 @@ TEST_F(BodyTest, SleepingOnAndBesideStillKinematicBodies) {
     EXPECT_NEAR(beside->Position().y, 0.1f, 0.01f);
 }
 
+// A kinematic body that moves every step (an animated person's bone) wakes only what it
+// touches: a sleeping shard beside it, within the contact margin but not touched, sleeps on; one
+// it moves into wakes and is pushed away.
+TEST_F(BodyTest, MovingKinematicBodiesWakeOnlyWhatTheyTouch) {
+    Floor();
+    Object* leg = Box("Leg", {0, 0.5f, 0}, {0.2f, 1.0f, 0.2f}, 5.0f);
+    leg->Get<RigidBody>()->isKinematic = true;
+    // 3 cm from the leg's side: the two bounds, grown by Bullet's 2 cm contact margin, overlap;
+    // the shapes are too far apart for contact points.
+    Object* near = Box("Near", {0.23f, 0.05f, 0}, glm::vec3(0.1f), 0.2f);
+    Object* ahead = Box("Ahead", {-0.4f, 0.05f, 0}, glm::vec3(0.1f), 0.2f);
+    Run(3.0f);
+    ASSERT_TRUE(near->Get<RigidBody>()->Sleeping());
+    ASSERT_TRUE(ahead->Get<RigidBody>()->Sleeping());
+    // The leg sways up and down on the spot for two seconds.
+    for (int i = 0; i < 120; ++i) {
+        leg->SetPosition({0, 0.5f + 0.002f * float(i % 2), 0});
+        world.Step();
+    }
+    EXPECT_TRUE(near->Get<RigidBody>()->Sleeping());
+    EXPECT_NEAR(near->Position().x, 0.23f, 1e-4f);
+    // Then it walks into the other shard.
+    for (int i = 0; i < 30; ++i) {
+        leg->Translate({-0.01f, 0, 0});
+        world.Step();
+    }
+    EXPECT_FALSE(ahead->Get<RigidBody>()->Sleeping());
+    EXPECT_LT(ahead->Position().x, -0.44f);
+    EXPECT_TRUE(near->Get<RigidBody>()->Sleeping());
+}
+
+// A body that leaves (hidden) wakes what lies beside it only where the layers let the two meet:
+// a shard that passes through it by the layer rules cannot have rested on it and sleeps on.
+TEST_F(BodyTest, LeavingBodiesWakeOnlyWhatMeetsThem) {
+    constexpr int kPassLayer = 10;
+    // The crate is on layer 1, which kPassLayer passes through; everything rests on the floor.
+    world.SetLayersCollide(kPassLayer, 1, false);
+    Floor();
+    Object* crate = Box("Crate", {0, 0.25f, 0}, glm::vec3(0.5f), 5.0f, 1);
+    Object* meets = Box("Meets", {0.3f, 0.05f, 0}, glm::vec3(0.1f), 0.2f, 0);
+    Object* passes = Box("Passes", {-0.3f, 0.05f, 0}, glm::vec3(0.1f), 0.2f, kPassLayer);
+    Run(3.0f);
+    ASSERT_TRUE(meets->Get<RigidBody>()->Sleeping());
+    ASSERT_TRUE(passes->Get<RigidBody>()->Sleeping());
+    crate->SetActive(false);
+    world.Step();
+    EXPECT_FALSE(meets->Get<RigidBody>()->Sleeping());
+    EXPECT_TRUE(passes->Get<RigidBody>()->Sleeping());
+}
+
 // A sleeping body whose support goes (its collider switched off, its object hidden, its body no
 // longer colliding) wakes and falls instead of hanging in the air.
 TEST_F(BodyTest, SleepingBodyFallsWhenItsSupportGoes) {

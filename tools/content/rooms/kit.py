@@ -131,18 +131,26 @@ def mesh_collider(mesh, rolling=0.0):
     return c
 
 
-def rigid_body(mass, kinematic=False, drag=0.05, angular_drag=0.3, gravity=True, sleep_delay=None):
+def rigid_body(mass, kinematic=False, drag=0.05, angular_drag=0.3, gravity=True, sleep_delay=None,
+               solver_iterations=None):
     c = {"type": "RigidBody", "mass": float(mass), "drag": float(drag), "angularDrag": float(angular_drag),
          "useGravity": gravity, "isKinematic": kinematic}
     if sleep_delay is not None:
         c["sleepDelay"] = float(sleep_delay)
+    if solver_iterations is not None:
+        c["solverIterations"] = int(solver_iterations)
     return c
 
 
-# A loose shard sleeps after half a second at rest instead of the engine's 2 s: a smashed room
-# holds hundreds of them, each costing a physics step while awake, and one that lies still for
-# half a second has come to rest (falling, sliding or tipping it is faster than the sleep speeds).
-SHARD_SLEEP_DELAY = 0.5
+# A loose shard sleeps after 0.3 s at rest instead of the engine's 2 s: a smashed room holds
+# hundreds of them, each costing a physics step while awake. Below the sleep speeds (0.8 m/s,
+# 1 rad/s) for 0.3 s it has come to rest: a fall or a bounce is below 0.8 m/s for at most
+# 2 * 0.8 / 9.81 = 0.16 s, and floor friction stops a slide from 0.8 m/s in about that time.
+SHARD_SLEEP_DELAY = 0.3
+# A loose shard rests on the floor or on one thing, alone in its simulation island (shards pass
+# through each other): four solver iterations settle it where a stack needs the engine's ten. An
+# island with a ragdoll, a joint or a body that keeps the full count is solved with the full count.
+SHARD_SOLVER_ITERATIONS = 4
 
 
 # Bursts played when a member breaks, by material.  Colours fade to transparent.
@@ -346,7 +354,8 @@ class Piece:
             mass = max(0.02, m.mass * s.volume / total_v)
             shard_nodes.append(node(f"S{i}", s.center, [mesh_renderer(mref, self.material), mesh_collider(cref, rolling=0.02),
                                                         rigid_body(mass, drag=0.1, angular_drag=0.5,
-                                                                   sleep_delay=SHARD_SLEEP_DELAY)],
+                                                                   sleep_delay=SHARD_SLEEP_DELAY,
+                                                                   solver_iterations=SHARD_SOLVER_ITERATIONS)],
                                     layer=LAYER_SHARD, active=False))
         comps = [mesh_renderer(mesh_ref(self.mesh_file, m.name), self.material)]
         if m.collider == "sphere":
