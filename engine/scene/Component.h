@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/vec3.hpp>
 #include <string>
+#include <type_traits>
 
 #include "engine/sequence/Sequence.h"
 
@@ -11,6 +12,12 @@ class Scene;
 class Collider;
 class RigidBody;
 struct TypeInfo;
+
+class Component;
+// Whether a component class has a per-frame step of its own: a class that does not is left out
+// of the scene's per-frame walk (most of a smashed room's components never update).
+template <class T>
+inline constexpr bool HasOwnUpdate = !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
 
 // One physics contact as a component sees it, the first time two colliders touch.
 struct Contact {
@@ -70,6 +77,8 @@ public:
 private:
     friend class Object;
     friend class Scene;
+    template <class T>
+    friend TypeInfo& MakeTypeInfo(const char* name);
     Object* owner = nullptr;
     bool enabled = true;
     bool created = false;
@@ -79,6 +88,9 @@ private:
     // Waiting for its first-frame step while hidden or disabled: out of the scene's start list
     // until it is enabled in a shown object (see Scene::RunStarts).
     bool startParked = false;
+    // Its class has a per-frame step (see HasOwnUpdate); a component made by a way that cannot
+    // tell is taken to have one.
+    bool updates = true;
 };
 
 }  // namespace eng

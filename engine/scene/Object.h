@@ -85,6 +85,7 @@ public:
     T* Add(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->updates = HasOwnUpdate<T>;
         addComponent(std::move(c), true);
         return raw;
     }

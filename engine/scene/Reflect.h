@@ -183,7 +183,12 @@ TypeInfo& MakeTypeInfo(const char* name) {
     static TypeInfo info = [name] {
         TypeInfo t;
         t.name = name;
-        if constexpr (!std::is_abstract_v<T>) t.create = [] { return std::unique_ptr<Component>(new T()); };
+        if constexpr (!std::is_abstract_v<T>)
+            t.create = [] {
+                T* c = new T();
+                c->updates = HasOwnUpdate<T>;
+                return std::unique_ptr<Component>(c);
+            };
         if constexpr (Reflected<T>) {
             Fields<T> f(t.fields);
             T::Reflect(f);

@@ -50,6 +50,7 @@ Object* Scene::Create(const std::string& n, Object* parent) {
 
 void Scene::registerComponent(Component* c) {
     components.push_back(c);
+    if (c->updates) updating.push_back(c);
     pendingStart.push_back(c);
     ++registrations;
 }
@@ -197,9 +198,10 @@ bool Scene::StartIfDue(Component* c) {
 }
 
 void Scene::RunUpdates() {
-    const size_t count = components.size();
+    // Components made during the walk have their first per-frame step in the next frame.
+    const size_t count = updating.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
+        Component* c = updating[i];
         if (!c || c->destroyed || !c->started || c->owner->destroyed) continue;
         if (!c->ActiveAndEnabled()) continue;
         c->OnUpdate();
@@ -229,6 +231,7 @@ void Scene::destroyNow(Object* o) {
 void Scene::compact() {
     auto dead = [](Component* c) { return c->destroyed; };
     components.erase(std::remove_if(components.begin(), components.end(), dead), components.end());
+    updating.erase(std::remove_if(updating.begin(), updating.end(), dead), updating.end());
     pendingStart.erase(std::remove_if(pendingStart.begin(), pendingStart.end(), dead), pendingStart.end());
     for (auto& o : objects) {
         if (o->destroyed) continue;

@@ -75,7 +75,7 @@ public:
     // The first-frame step of one component now, if it is created, shown and enabled and has not
     // had it; true when it ran. Events call it so that nothing reaches a component before its set-up.
     bool StartIfDue(Component* c);
-    void RunUpdates();       // per-frame step of every enabled component
+    void RunUpdates();       // per-frame step of every enabled component (of a class that has one)
     void RunFrameWaits() { scheduler.ResumeFrameWaits(); }
     void RunEndOfFrame() { scheduler.ResumeEndOfFrame(); }
     void RunDeferred();      // destruction, then a requested scene load
@@ -101,6 +101,8 @@ private:
     std::vector<std::unique_ptr<Object>> objects;
     std::vector<Object*> roots;
     std::vector<Component*> components;  // creation order
+    // Those of them whose class has a per-frame step, in the same order: the per-frame walk.
+    std::vector<Component*> updating;
     std::vector<Component*> pendingStart;
     std::vector<Object*> toDestroy;
     Scheduler scheduler;

@@ -210,3 +210,118 @@ TEST_F(SceneFixture, LookAtAndRotateTowards) {
     o->RotateTowards(target, 100.0f);
     EXPECT_NEAR(std::abs(glm::dot(o->Rotation(), target)), 1.0f, 1e-6f);
 }
+
+// The per-frame walk holds only components of classes with a per-frame step; what happens to a
+// component during another's step decides, as before, which frames it is updated in.
+TEST_F(SceneFixture, PerFrameStepsFollowChangesMadeDuringTheWalk) {
+    // Acts on the target from inside its own per-frame step, in the frames asked.
+    struct Actor : Recorder {
+        using Recorder::Recorder;
+        std::function<void(int frame)> act;
+        int frame = 0;
+        void OnUpdate() override {
+            Recorder::OnUpdate();
+            if (act) act(++frame);
+        }
+    };
+    struct Case {
+        const char* name;
+        bool targetFirst;  // the target comes before the actor in creation order
+        std::function<void(int frame, Scene&, Recorder*& target)> act;
+        std::vector<int> updates;  // the target's per-frame steps in frames 1, 2, 3
+    };
+    const Case cases[] = {
+        {"added during a step", false,
+         [](int f, Scene& s, Recorder*& t) {
+             if (f == 1) t = s.Create("late")->Add<Recorder>("t");
+         },
+         {0, 1, 1}},
+        {"disabled, later in the walk", false,
+         [](int f, Scene&, Recorder*& t) {
+             if (f == 1) t->SetEnabled(false);
+         },
+         {0, 0, 0}},
+        {"disabled, earlier in the walk", true,
+         [](int f, Scene&, Recorder*& t) {
+             if (f == 1) t->SetEnabled(false);
+         },
+         {1, 0, 0}},
+        {"disabled and enabled again in the next frame", false,
+         [](int f, Scene&, Recorder*& t) { t->SetEnabled(f != 1); }, {0, 1, 1}},
+        {"disabled and enabled again in the same step", false,
+         [](int f, Scene&, Recorder*& t) {
+             if (f != 1) return;
+             t->SetEnabled(false);
+             t->SetEnabled(true);
+         },
+         {1, 1, 1}},
+        {"hidden, shown in the next frame", false,
+         [](int f, Scene&, Recorder*& t) { t->object().SetActive(f != 1); }, {0, 1, 1}},
+        {"object destroyed", false,
+         [](int f, Scene& s, Recorder*& t) {
+             if (f == 1) s.Destroy(&t->object());
+         },
+         {0, 0, 0}},
+        {"object destroyed, earlier in the walk", true,
+         [](int f, Scene& s, Recorder*& t) {
+             if (f == 1) s.Destroy(&t->object());
+         },
+         {1, 0, 0}},
+        {"component removed", false,
+         [](int f, Scene&, Recorder*& t) {
+             if (f == 1) t->object().RemoveComponent(t);
+         },
+         {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder* target = nullptr;
+        if (c.targetFirst) target = make("t");
+        Actor* actor = scene.Create("actor")->Add<Actor>("actor");
+        if (!c.targetFirst && std::string(c.name) != "added during a step") target = make("t");
+        engine.RunFrame(1 / 60.f);  // everything starts (and steps once) before the acts
+        actor->frame = 0;
+        actor->act = [&](int f) { c.act(f, scene, target); };
+        std::vector<int> seen;
+        for (int frame = 1; frame <= 3; ++frame) {
+            log.clear();
+            engine.RunFrame(1 / 60.f);
+            seen.push_back(int(std::count(log.begin(), log.end(), "t:update")));
+        }
+        EXPECT_EQ(seen, c.updates);
+        actor->act = nullptr;
+        const std::vector<Object*> roots = scene.Roots();
+        for (Object* r : roots) scene.Destroy(r);
+        engine.RunFrame(1 / 60.f);
+    }
+}
+
+// Classes with no per-frame step of their own are left out of the walk, but one that gets a step
+// from a class between it and the component base, or adds one to a class that has none, keeps it,
+// whether it is added in code or made from a template.
+TEST_F(SceneFixture, ClassesWithAStepOfTheirOwnAreUpdated) {
+    struct Silent : eng::Component {
+        SH_COMPONENT(Silent)
+    };
+    struct Loud : Silent {
+        void OnUpdate() override { log->push_back("loud:update"); }
+        std::vector<std::string>* log = nullptr;
+    };
+    struct Inherited : Recorder {
+        using Recorder::Recorder;
+    };
+    static_assert(!HasOwnUpdate<Silent>);
+    static_assert(HasOwnUpdate<Loud>);
+    static_assert(HasOwnUpdate<Inherited>);
+    scene.Create("silent")->Add<Silent>();
+    scene.Create("loud")->Add<Loud>()->log = &log;
+    scene.Create("inherited")->Add<Inherited>("inherited");
+    auto t = Template::FromJson(Json::parse(R"({"root": {"name": "FromData",
+        "components": [{"type": "Recorder", "tag": "fromData"}]}})"),
+                                "templates/test.json", false);
+    scene.Instantiate(*t);
+    engine.RunFrame(1 / 60.f);
+    log.clear();
+    engine.RunFrame(1 / 60.f);
+    EXPECT_EQ(log, (std::vector<std::string>{"loud:update", "inherited:update", "fromData:update"}));
+}
