@@ -53,6 +53,7 @@
 #include "game/services/quarrow/ConsentWindow.h"
 #include "game/services/quarrow/PromotionWindow.h"
 #include "game/services/quarrow/QuarrowInternal.h"
+#include "game/shop/SkinShop.h"
 
 namespace {
 
@@ -219,6 +220,8 @@ int run(const Options& opt) {
     // frame only uploads them; and the scene itself loads on a thread of its own while this one
     // opens the window and builds the renderer (neither touches the other: the load makes no GL
     // call, the window and the renderer read no scene). Headless it loads here.
+    // Without a picture the shop's card models wait for the shop's first open.
+    SkinShop::cardModelsAhead = wantsPixels;
     if (wantsPixels) {
         eng::Workers::SetThreaded(true);
         eng::Texture::decodeAhead = true;

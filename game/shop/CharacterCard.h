@@ -31,7 +31,10 @@ public:
     static void Reflect(eng::Fields<CharacterCard>& f);
     void OnCreate() override;
 
+    // Shows the character on the card: its model is made now, or by MakeModel when the shop is
+    // first opened (SkinShop::cardModelsAhead).
     void SpawnCharacter(const CharacterInfo& info);
+    void MakeModel();
     void UnlockCharacter();
     void DetectTap() { Start(detectTap()); }
 
@@ -52,4 +55,5 @@ private:
     bool bought = false;
     const CharacterInfo* info = nullptr;
     eng::Object* spawnedPrefab = nullptr;
+    bool modelDue = false;  // shown, but its model not made yet
 };

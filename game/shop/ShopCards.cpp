@@ -43,6 +43,14 @@ void CharacterCard::OnCreate() {
 
 void CharacterCard::SpawnCharacter(const CharacterInfo& record) {
     info = &record;
+    modelDue = true;
+    if (SkinShop::cardModelsAhead) MakeModel();
+}
+
+void CharacterCard::MakeModel() {
+    if (!modelDue || !info) return;
+    modelDue = false;
+    const CharacterInfo& record = *info;
     eng::Template* t = record.respawnable ? record.shopPrefab : normalSkin;
     if (!t) return;
     eng::Object* model = scene().Instantiate(*t, graphicHolder ? graphicHolder : &object());
@@ -64,7 +72,7 @@ void CharacterCard::SpawnCharacter(const CharacterInfo& record) {
         model->GetAllInChildren(all, true);
         for (eng::MeshRenderer* r : all) plainParts.emplace_back(r, r->material);
     }
-    recolour(false);
+    recolour(bought);
 }
 
 void CharacterCard::recolour(bool owned) {
@@ -129,12 +137,19 @@ void WeaponCard::SpawnWeapon(eng::Template* t, bool owned, WeaponKey key, int sh
     weaponKey = key;
     tier = shownTier;
     skinReward = fill;
+    modelDue = true;
+    if (SkinShop::cardModelsAhead) MakeModel();
+    paintTier();
+}
+
+void WeaponCard::MakeModel() {
+    if (!modelDue) return;
+    modelDue = false;
     instantiate();
     SkinShop* shop = S::SkinShop();
     eng::Material* look = shop ? (bought ? shop->boughtMaterial : shop->notBoughtMaterial) : nullptr;
     if (look)
         for (eng::MeshRenderer* r : renderers) r->material = look;
-    paintTier();
 }
 
 void WeaponCard::UnlockWeapon() {
@@ -155,7 +170,8 @@ void WeaponCard::UpgradeWeapon() {
     const WeaponInfo* record = WeaponInfo::RetrieveInfo(weaponKey);
     if (!record) return;
     prefab = size_t(tier) < record->shopPrefabsByTier.size() ? record->shopPrefabsByTier[size_t(tier)] : nullptr;
-    instantiate();
+    // A card whose model is still to be made makes the new tier's when it is.
+    if (!modelDue) instantiate();
     if (SkinShop* shop = S::SkinShop(); shop && shop->boughtMaterial)
         for (eng::MeshRenderer* r : renderers) r->material = shop->boughtMaterial;
     if (SkinShop* shop = S::SkinShop()) shop->SetupWeaponPurchase(this);

@@ -292,6 +292,11 @@ void SkinShop::CloseShop() {
 
 eng::Sequence SkinShop::openShop() {
     open = true;
+    // The opened grid's models, if the cards were laid out without them.
+    if (openedShop == characterShop)
+        for (CharacterCard* c : characterCards) c->MakeModel();
+    if (openedShop == weaponShop)
+        for (WeaponCard* c : cards) c->MakeModel();
     eng::Trace::Event("shop", {{"state", "open"}, {"kind", kind()}});
     show(characterOpenButton, false);
     show(weaponOpenButton, false);

@@ -73,6 +73,11 @@ public:
     std::vector<eng::Image*> characterPageDots;
     std::vector<eng::Image*> weaponPageDots;
 
+    // Whether the cards' models are made with the cards when the lobby is laid out (so that a
+    // window draws them into the atlas ahead of the first open), or only when a shop is opened:
+    // a run without a picture (headless) has nobody to show them to before that.
+    static inline bool cardModelsAhead = true;
+
     static void Reflect(eng::Fields<SkinShop>& f);
     void OnCreate() override;
     void OnUpdate() override;

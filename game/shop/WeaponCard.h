@@ -29,7 +29,10 @@ public:
     static void Reflect(eng::Fields<WeaponCard>& f);
     void OnCreate() override;
 
+    // Shows the weapon on the card: its model is made now, or by MakeModel when the shop is first
+    // opened (SkinShop::cardModelsAhead).
     void SpawnWeapon(eng::Template* prefab, bool bought, WeaponKey weaponKey, int tier, bool isPrize, bool skinReward);
+    void MakeModel();
     void UnlockWeapon();
     void UpgradeWeapon();
     void DetectTap() { Start(detectTap()); }
@@ -55,4 +58,5 @@ private:
     bool bought = false;
     eng::Object* instantiatedObject = nullptr;
     std::vector<eng::MeshRenderer*> renderers;
+    bool modelDue = false;  // shown, but its model not made yet
 };

@@ -35,6 +35,9 @@
 #include "game/shop/SkinShop.h"
 #include "game/shop/WeaponCard.h"
 #include "game/shop/WeaponInfo.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 
 using namespace eng;
 
@@ -627,3 +630,75 @@ TEST_F(ShopFixture, TheAdvertisementUnlockGoesThroughTheGuardedRewardedRequest) 
     EXPECT_EQ(fileSave().ownedCharacters.size(), 2u);
 }
 }  // namespace
+
+// ----- card models made at the first open -----
+
+namespace {
+// What a card shows: every renderer under it by place, mesh and look (the shop's owned or
+// not-owned material, or the part's own by name).
+std::vector<std::string> cardLook(const SkinShop& shop, const Object& card) {
+    std::vector<MeshRenderer*> renderers;
+    card.GetAllInChildren(renderers, true);
+    std::vector<std::string> out;
+    for (MeshRenderer* r : renderers) {
+        std::string look = r->material == shop.boughtMaterial      ? "owned"
+                           : r->material == shop.notBoughtMaterial ? "not owned"
+                           : r->material                           ? "own " + r->material->name
+                                                                   : "none";
+        out.push_back(r->object().Path() + " " + (r->mesh ? r->mesh->name : "-") + " " + look);
+    }
+    return out;
+}
+std::vector<std::vector<std::string>> gridLook(const SkinShop& shop, bool weapons) {
+    std::vector<std::vector<std::string>> out;
+    if (weapons)
+        for (WeaponCard* c : shop.WeaponCards()) out.push_back(cardLook(shop, c->object()));
+    else
+        for (CharacterCard* c : shop.CharacterCards()) out.push_back(cardLook(shop, c->object()));
+    return out;
+}
+}  // namespace
+
+// A run without a picture lays the cards out without their models and makes them when a shop is
+// first opened: then every card shows what it shows when made ahead, the changes made to the
+// cards before the open (an unlock, an upgrade) included.
+TEST_F(ShopFixture, CardModelsMadeAtTheFirstOpenLookAsThoseMadeAhead) {
+    struct Case {
+        const char* name;
+        bool weapons;
+        std::function<void(ShopFixture&)> beforeOpen;
+    };
+    const Case cases[] = {
+        {"weapons", true, [](ShopFixture&) {}},
+        {"weapons, one upgraded and one unlocked first", true,
+         [](ShopFixture& f) {
+             f.weaponCard(WeaponKey::Anvil)->UpgradeWeapon();
+             f.weaponCard(WeaponKey::Hammer)->UnlockWeapon();
+         }},
+        {"characters", false, [](ShopFixture&) {}},
+        {"characters, one unlocked first", false,
+         [](ShopFixture& f) { f.shop->CharacterCards().back()->UnlockCharacter(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<std::string>> looks[2];
+        for (bool ahead : {true, false}) {
+            SkinShop::cardModelsAhead = ahead;
+            start(0);
+            SkinShop::cardModelsAhead = true;
+            const auto before = gridLook(*shop, c.weapons);
+            ASSERT_FALSE(before.empty());
+            size_t withModels = 0;
+            for (const auto& card : before) withModels += card.empty() ? 0 : 1;
+            // The cards themselves (buttons, tier marks) have no renderer of their own.
+            EXPECT_EQ(withModels, ahead ? before.size() : 0u);
+            c.beforeOpen(*this);
+            if (c.weapons) openWeapons();
+            else openCharacters();
+            looks[ahead] = gridLook(*shop, c.weapons);
+            engine.reset();
+        }
+        for (const auto& card : looks[1]) EXPECT_FALSE(card.empty());
+        EXPECT_EQ(looks[0], looks[1]);
+    }
+}
