@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>
 #include <type_traits>
@@ -91,6 +92,7 @@ private:
     // Its class has a per-frame step (see HasOwnUpdate); a component made by a way that cannot
     // tell is taken to have one.
     bool updates = true;
+    uint64_t serial = 0;  // its place in the scene's registration order, from 1
 };
 
 }  // namespace eng

@@ -52,7 +52,20 @@ void Scene::registerComponent(Component* c) {
     components.push_back(c);
     if (c->updates) updating.push_back(c);
     pendingStart.push_back(c);
-    ++registrations;
+    c->serial = ++registrations;
+}
+
+const std::vector<Component*>& Scene::kept(std::type_index kind, bool (*isKind)(Component*)) const {
+    auto it = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return k.type == kind; });
+    if (it == kinds.end()) it = kinds.insert(kinds.end(), Kind{kind, {}, 0});
+    if (it->scanned == registrations) return it->found;
+    // Components registered since the last look sit at the end of the list, in order.
+    size_t first = components.size();
+    while (first > 0 && components[first - 1]->serial > it->scanned) --first;
+    for (size_t i = first; i < components.size(); ++i)
+        if (isKind(components[i])) it->found.push_back(components[i]);
+    it->scanned = registrations;
+    return it->found;
 }
 
 Object* Scene::Instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation, Object* parent) {
@@ -232,6 +245,7 @@ void Scene::compact() {
     auto dead = [](Component* c) { return c->destroyed; };
     components.erase(std::remove_if(components.begin(), components.end(), dead), components.end());
     updating.erase(std::remove_if(updating.begin(), updating.end(), dead), updating.end());
+    for (Kind& k : kinds) k.found.erase(std::remove_if(k.found.begin(), k.found.end(), dead), k.found.end());
     pendingStart.erase(std::remove_if(pendingStart.begin(), pendingStart.end(), dead), pendingStart.end());
     for (auto& o : objects) {
         if (o->destroyed) continue;

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -55,6 +56,14 @@ public:
                 if (auto* t = dynamic_cast<T*>(c))
                     if (includeInactive || c->ActiveAndEnabled()) out.push_back(t);
     }
+    // The same as FindAll (active and enabled ones, in creation order), from a list of that kind
+    // kept as components are made and destroyed: for kinds looked up often (canvases at every
+    // pointer event), where walking every component of a smashed room each time would not do.
+    template <class T>
+    void FindAllKept(std::vector<T*>& out) const {
+        for (Component* c : kept(typeid(T), [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }))
+            if (!c->destroyed && c->ActiveAndEnabled()) out.push_back(dynamic_cast<T*>(c));
+    }
     Object* FindObject(const std::string& name) const;
     const std::vector<Object*>& Roots() const { return roots; }
     size_t ObjectCount() const { return objects.size(); }
@@ -94,6 +103,8 @@ private:
     void destroyNow(Object* o);
     void destroyAll(bool keepSurvivors);
     void compact();
+    // The components of one kind (of those registered so far), for FindAllKept.
+    const std::vector<Component*>& kept(std::type_index kind, bool (*isKind)(Component*)) const;
 
     static inline Scene* current = nullptr;
     std::string name;
@@ -108,6 +119,12 @@ private:
     Scheduler scheduler;
     bool needsCompact = false;
     uint64_t registrations = 0;  // components registered so far
+    struct Kind {
+        std::type_index type;
+        std::vector<Component*> found;  // creation order
+        uint64_t scanned = 0;           // registrations looked at
+    };
+    mutable std::vector<Kind> kinds;
     static inline uint64_t objectEvents = 0;  // objects made or destroyed in any scene
     uint64_t objectsVersion = ++objectEvents;
 };

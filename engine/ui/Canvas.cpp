@@ -45,7 +45,7 @@ RectFrame Canvas::SafeFrame() const {
 
 std::vector<Canvas*> Canvas::InDrawOrder(Scene& scene) {
     std::vector<Canvas*> all;
-    scene.FindAll<Canvas>(all);
+    scene.FindAllKept<Canvas>(all);
     std::vector<Canvas*> roots;
     for (Canvas* c : all) {
         Object* parent = c->object().Parent();

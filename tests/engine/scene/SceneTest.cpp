@@ -325,3 +325,56 @@ TEST_F(SceneFixture, ClassesWithAStepOfTheirOwnAreUpdated) {
     engine.RunFrame(1 / 60.f);
     EXPECT_EQ(log, (std::vector<std::string>{"loud:update", "inherited:update", "fromData:update"}));
 }
+
+// A kind's kept list answers as the walk over every component does, in the same order, however
+// components of the kind (and of others, between them) come and go.
+TEST_F(SceneFixture, KeptLookUpsAnswerAsTheFullWalk) {
+    struct Other : eng::Component {
+        SH_COMPONENT(Other)
+    };
+    struct Special : Recorder {
+        using Recorder::Recorder;
+    };
+    std::vector<Recorder*> made;
+    auto add = [&](const char* tag) {
+        made.push_back(scene.Create(tag)->Add<Recorder>(tag));
+        scene.Create("other")->Add<Other>();
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"nothing yet", [] {}},
+        {"three made", [&] { add("a"), add("b"), add("c"); }},
+        {"one more, of a derived class, on an object that has one", [&] {
+             made.push_back(made[0]->object().Add<Special>("s"));
+         }},
+        {"one hidden, one disabled", [&] {
+             made[1]->object().SetActive(false);
+             made[2]->SetEnabled(false);
+         }},
+        {"one destroyed (not yet removed)", [&] { scene.Destroy(&made[0]->object()); }},
+        {"removed at the frame's end, then one made", [&] {
+             engine.RunFrame(1 / 60.f);
+             add("d");
+         }},
+        {"shown and enabled again", [&] {
+             made[1]->object().SetActive(true);
+             made[2]->SetEnabled(true);
+         }},
+        {"a component removed from its object", [&] { made[1]->object().RemoveComponent(made[1]); }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        std::vector<Recorder*> walked, kept;
+        scene.FindAll(walked);
+        scene.FindAllKept(kept);
+        EXPECT_EQ(kept, walked);
+        // Asked again with nothing changed, from the list as it stands.
+        kept.clear();
+        scene.FindAllKept(kept);
+        EXPECT_EQ(kept, walked);
+    }
+}
