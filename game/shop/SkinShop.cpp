@@ -293,8 +293,10 @@ void SkinShop::CloseShop() {
 eng::Sequence SkinShop::openShop() {
     open = true;
     // The opened grid's models, if the cards were laid out without them.
-    if (openedShop == characterShop)
+    if (openedShop == characterShop) {
         for (CharacterCard* c : characterCards) c->MakeModel();
+        if (characterPreviewDue) makeCharacterPreview();
+    }
     if (openedShop == weaponShop)
         for (WeaponCard* c : cards) c->MakeModel();
     eng::Trace::Event("shop", {{"state", "open"}, {"kind", kind()}});
@@ -433,21 +435,11 @@ void SkinShop::setupCharacterPurchase(CharacterCard* card) {
     openCharacterCard = card;
     if (instantiatedCharacterSkin) scene().Destroy(instantiatedCharacterSkin);
     instantiatedCharacterSkin = nullptr;
+    characterPreviewDue = card->Bought();
     if (card->Bought()) {
         show(randomCharacterSymbol, false);
-        // A copy of the card's model, built the way the card built it, in the owned look.
-        const CharacterInfo* info = card->Info();
-        eng::Template* t = info && info->respawnable ? info->shopPrefab : card->normalSkin;
-        if (t && largeCharacterHolder) {
-            eng::Object* copy = scene().Instantiate(*t, largeCharacterHolder);
-            copy->SetLocalPose(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
-            copy->SetLocalScale(glm::vec3(1.0f));
-            if (DressDisplayModel && info) DressDisplayModel(*copy, info->key);
-            // The dressed skin's own look; the authored owned material for a body without one.
-            if (auto* r = copy->GetInChildren<eng::SkinnedMeshRenderer>(true); r && !r->material && card->boughtMaterial)
-                r->material = card->boughtMaterial;
-            instantiatedCharacterSkin = copy;
-        }
+        // Without a picture the preview waits for the character shop to open, as the cards do.
+        if (cardModelsAhead || CharacterShopOpen()) makeCharacterPreview();
     } else {
         show(randomCharacterSymbol, true);
     }
@@ -458,6 +450,24 @@ void SkinShop::setupCharacterPurchase(CharacterCard* card) {
     characterPurchasedRecently = false;
     if (card->Info()) eng::Trace::Event("select", {{"card", eng::EnumName(card->Info()->key)}});
     showCharacterControls();
+}
+
+void SkinShop::makeCharacterPreview() {
+    characterPreviewDue = false;
+    CharacterCard* card = openCharacterCard;
+    if (!card) return;
+    // A copy of the card's model, built the way the card built it, in the owned look.
+    const CharacterInfo* info = card->Info();
+    eng::Template* t = info && info->respawnable ? info->shopPrefab : card->normalSkin;
+    if (!t || !largeCharacterHolder) return;
+    eng::Object* copy = scene().Instantiate(*t, largeCharacterHolder);
+    copy->SetLocalPose(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    copy->SetLocalScale(glm::vec3(1.0f));
+    if (DressDisplayModel && info) DressDisplayModel(*copy, info->key);
+    // The dressed skin's own look; the authored owned material for a body without one.
+    if (auto* r = copy->GetInChildren<eng::SkinnedMeshRenderer>(true); r && !r->material && card->boughtMaterial)
+        r->material = card->boughtMaterial;
+    instantiatedCharacterSkin = copy;
 }
 
 void SkinShop::showCharacterControls() {

@@ -125,6 +125,9 @@ public:
     static constexpr const char* StatusUpgrade = "升级所选武器";
 
 private:
+    // The large preview of the selected character card (owned cards only).
+    void makeCharacterPreview();
+    bool characterPreviewDue = false;
     eng::Sequence begin();
     void layOutCharacters();
     void layOutWeapons();

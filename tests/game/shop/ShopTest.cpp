@@ -655,13 +655,17 @@ std::vector<std::vector<std::string>> gridLook(const SkinShop& shop, bool weapon
         for (WeaponCard* c : shop.WeaponCards()) out.push_back(cardLook(shop, c->object()));
     else
         for (CharacterCard* c : shop.CharacterCards()) out.push_back(cardLook(shop, c->object()));
+    // Then the large preview of the selected card.
+    if (Object* preview = weapons ? shop.WeaponPreview() : shop.CharacterPreview()) out.push_back(cardLook(shop, *preview));
+    else out.push_back({"no preview"});
     return out;
 }
 }  // namespace
 
-// A run without a picture lays the cards out without their models and makes them when a shop is
-// first opened: then every card shows what it shows when made ahead, the changes made to the
-// cards before the open (an unlock, an upgrade) included.
+// A run without a picture lays the cards out without their models (and the character shop without
+// its large preview) and makes them when a shop is first opened: then every card and the preview
+// show what they show when made ahead, the changes made to the cards before the open (an unlock,
+// an upgrade) included.
 TEST_F(ShopFixture, CardModelsMadeAtTheFirstOpenLookAsThoseMadeAhead) {
     struct Case {
         const char* name;
@@ -689,16 +693,22 @@ TEST_F(ShopFixture, CardModelsMadeAtTheFirstOpenLookAsThoseMadeAhead) {
             const auto before = gridLook(*shop, c.weapons);
             ASSERT_FALSE(before.empty());
             size_t withModels = 0;
-            for (const auto& card : before) withModels += card.empty() ? 0 : 1;
+            for (size_t i = 0; i + 1 < before.size(); ++i) withModels += before[i].empty() ? 0 : 1;
             // The cards themselves (buttons, tier marks) have no renderer of their own.
-            EXPECT_EQ(withModels, ahead ? before.size() : 0u);
+            EXPECT_EQ(withModels, ahead ? before.size() - 1 : 0u);
+            if (!c.weapons) {
+                EXPECT_EQ(before.back() == std::vector<std::string>{"no preview"}, !ahead);
+            }
             c.beforeOpen(*this);
             if (c.weapons) openWeapons();
             else openCharacters();
             looks[ahead] = gridLook(*shop, c.weapons);
             engine.reset();
         }
-        for (const auto& card : looks[1]) EXPECT_FALSE(card.empty());
+        for (const auto& card : looks[1]) {
+            EXPECT_FALSE(card.empty());
+            EXPECT_NE(card, std::vector<std::string>{"no preview"});
+        }
         EXPECT_EQ(looks[0], looks[1]);
     }
 }
