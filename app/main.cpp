@@ -190,11 +190,15 @@ int run(const Options& opt) {
     // Headless runs use no GPU at all unless a screenshot is asked for, which renders offscreen.
     const bool wantsPixels = !opt.headless || !opt.screenshotPath.empty();
     if (opt.headless) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    // Headless runs mix into nothing rather than probe for a sound card.
-    if (opt.headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Headless runs have nobody listening: unless a driver that keeps the sound is asked for (SDL's
+    // disk driver records the mix), they open no device and mix nothing, rather than probe for a
+    // sound card or mix into SDL's dummy driver on a thread of its own.
+    const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+    const bool silent = opt.headless && (!driver || !*driver || std::string(driver) == "dummy");
 
     startup.Step("options");
-    eng::Audio::Init();
+    if (silent) eng::Audio::InitSilent("headless, no sound device opened");
+    else eng::Audio::Init();
     eng::Haptics::Init();
     registerEverything();
     startup.Step("audio and types");

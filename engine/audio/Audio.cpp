@@ -131,6 +131,14 @@ bool Audio::Init() {
     return s.deviceOpen;
 }
 
+void Audio::InitSilent(const std::string& why) {
+    State& s = state();
+    if (s.sdlAudioUp) return;
+    for (Slot& slot : s.slots) slot.active = false;
+    s.sdlAudioUp = true;
+    Log::Info("Audio: " + why + ", the game runs silent");
+}
+
 void Audio::Shutdown() {
     State& s = state();
     if (!s.sdlAudioUp) return;

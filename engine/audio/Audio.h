@@ -25,6 +25,9 @@ public:
 
     // Opens the default device (44.1 kHz stereo). Returns false, and runs silent, when none opens.
     static bool Init();
+    // Runs silent without looking for a device at all (a run nobody listens to, such as a
+    // headless one with SDL's dummy driver: mixing into nothing would only cost time).
+    static void InitSilent(const std::string& why);
     // Stops every sound and closes the device. Init may be called again afterwards.
     static void Shutdown();
     static bool DeviceOpen();

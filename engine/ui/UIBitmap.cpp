@@ -7,7 +7,7 @@ uint64_t nextId = 1;
 }
 
 UIBitmap::UIBitmap(int w, int h, int c)
-    : width(w), height(h), channels(c), id(nextId++), pixels(size_t(w) * size_t(h) * size_t(c), 0) {}
+    : width(w), height(h), channels(c), id(nextId++) {}
 
 UIBitmap UIBitmap::External(int w, int h, unsigned textureName) {
     UIBitmap b(0, 0, 4);

@@ -21,8 +21,14 @@ public:
     // Unique for the program's run; the renderer keys its textures by it, not by address.
     uint64_t Id() const { return id; }
     unsigned Version() const { return version; }
-    const std::vector<uint8_t>& Pixels() const { return pixels; }
-    uint8_t* Row(int y) { return pixels.data() + size_t(y) * size_t(width) * size_t(channels); }
+    const std::vector<uint8_t>& Pixels() const {
+        allocate();
+        return pixels;
+    }
+    uint8_t* Row(int y) {
+        allocate();
+        return pixels.data() + size_t(y) * size_t(width) * size_t(channels);
+    }
     // Call after writing pixels.
     void Touch() { ++version; }
     unsigned ExternalTexture() const { return external; }
@@ -46,12 +52,18 @@ public:
     }
 
 private:
+    // The pixels (zero until written) are only made when first read or written: a run without a
+    // picture never decodes the interface's images, and need not touch the memory for them.
+    void allocate() const {
+        if (pixels.empty() && !external) pixels.assign(size_t(width) * size_t(height) * size_t(channels), 0);
+    }
+
     int width = 0;
     int height = 0;
     int channels = 1;
     uint64_t id = 0;
     unsigned version = 1;
-    std::vector<uint8_t> pixels;
+    mutable std::vector<uint8_t> pixels;
     unsigned external = 0;
     // A cache for the upload, not part of the picture: taken (and so emptied) by the renderer.
     mutable MipLevels mips;
