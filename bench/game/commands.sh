@@ -3,7 +3,8 @@
 #   start        cold start to the first frame, headless and windowed (offscreen GLES at 720x1280),
 #                the process alone (--help: loading the libraries, starting and leaving), and the
 #                game's own start-up line by step from one run of each
-#   speed        bot play of a level to the win, headless: the whole command and the loop alone
+#   speed        bot play of a level to the win, headless: the whole command, the loop alone (the
+#                command less the same command for one frame) and the start-up line of that level
 #   script       loading an input script of many events (the command quits after one frame)
 # Run by hand, pinned to one core for steadier figures:
 #   taskset -c 3 bench/game/commands.sh [BINARY [ASSETS]]
@@ -67,7 +68,11 @@ played = win / 60.0
 loop = max(1e-9, whole - first)
 print(f"bot play of level {sys.argv[4]} seed {sys.argv[5]} to the win ({win} frames, {played:.1f} s of play):")
 print(f"  whole command {whole*1000:.0f} ms = {played/whole:.1f}x real time; loop alone {loop*1000:.0f} ms = {played/loop:.1f}x real time")
+print(f"  the same command for one frame (start-up, first frame, exit): {first*1000:.0f} ms")
 EOF
+    # Where the one-frame command goes: the game's start-up line of that run (one run).
+    rm -rf "$tmp/data"
+    echo "  level $level: $("$bin" --headless --autoplay --level "$level" --frames 1 "${common[@]}" 2>&1 | grep -i "start-up" | sed 's/^\[info\] //' || true)"
   fi
 fi
 
