@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <glm/geometric.hpp>
-#include <unordered_map>
+#include <cstdint>
 
 #include "engine/core/LoadTimes.h"
 #include "engine/render/Gl.h"
@@ -99,15 +99,45 @@ void Mesh::Finish(const std::string& file) {
 
 const std::vector<glm::vec3>& Mesh::SmoothNormals() {
     if (smoothNormals.size() == positions.size()) return smoothNormals;
-    std::unordered_map<PositionKey, glm::vec3, PositionKeyHash> sums;
+    // Corners at the same place (to a tenth of a millimetre) share one sum of their normals.
+    // The places are found in a flat open-addressed table: a node-based map spent most of a
+    // large mesh's first upload allocating nodes and chasing them.
     auto keyOf = [](const glm::vec3& p) {
         constexpr float q = 1e4f;
         return PositionKey{int64_t(std::lround(p.x * q)), int64_t(std::lround(p.y * q)), int64_t(std::lround(p.z * q))};
     };
-    for (size_t i = 0; i < positions.size(); ++i) sums[keyOf(positions[i])] += i < normals.size() ? normals[i] : glm::vec3(0);
-    smoothNormals.resize(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i) {
-        glm::vec3 s = sums[keyOf(positions[i])];
+    const size_t n = positions.size();
+    size_t capacity = 16;
+    while (capacity < 2 * n) capacity *= 2;
+    const size_t mask = capacity - 1;
+    std::vector<uint32_t> slots(capacity, UINT32_MAX);  // index into keys / sums
+    std::vector<PositionKey> keys;
+    std::vector<glm::vec3> sums;
+    std::vector<uint32_t> place(n);  // which sum each corner adds to
+    keys.reserve(n);
+    sums.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const PositionKey k = keyOf(positions[i]);
+        size_t h = PositionKeyHash{}(k) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+        for (size_t at = h & mask;; at = (at + 1) & mask) {
+            if (slots[at] == UINT32_MAX) {
+                slots[at] = uint32_t(keys.size());
+                keys.push_back(k);
+                sums.emplace_back(0.0f);
+                place[i] = slots[at];
+                break;
+            }
+            if (keys[slots[at]] == k) {
+                place[i] = slots[at];
+                break;
+            }
+        }
+        sums[place[i]] += i < normals.size() ? normals[i] : glm::vec3(0);
+    }
+    smoothNormals.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec3 s = sums[place[i]];
         float len = glm::length(s);
         smoothNormals[i] = len > 1e-6f ? s / len : (i < normals.size() ? normals[i] : glm::vec3(0, 1, 0));
     }

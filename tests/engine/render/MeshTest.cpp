@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <map>
+#include <tuple>
 
 #include "TestAssets.h"
 #include "engine/render/Mesh.h"
@@ -134,6 +136,42 @@ TEST_F(MeshTest, SmoothNormalsAverageTheFacesMeetingAtACorner) {
         // At a cube's corner three faces meet: the average points along the diagonal.
         glm::vec3 diagonal = glm::normalize(cube->positions[i]);
         expectNear(smooth[i], diagonal, 1e-5f);
+    }
+}
+
+// Corners that share a place (to the tenth of a millimetre) share the sum of their normals,
+// added in corner order; corners one step apart do not. Checked against a plain ordered map
+// over meshes big enough for the table to wrap and collide.
+TEST_F(MeshTest, SmoothNormalsSumEveryCornerAtTheSamePlaceAndNoOther) {
+    struct Case {
+        const char* what;
+        int places;   // distinct places
+        int corners;  // corners spread over them
+    } const cases[] = {{"one place", 1, 5}, {"a few", 7, 40}, {"many, every place repeated", 1500, 9000},
+                       {"every corner alone", 3000, 3000}};
+    for (const Case& c : cases) {
+        Mesh m;
+        uint32_t seed = 12345;
+        auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+        for (int i = 0; i < c.corners; ++i) {
+            const int place = int(next() % uint32_t(c.places));
+            // Places on a 1 mm grid; a corner wobbles well inside its place's rounding step.
+            glm::vec3 p(float(place % 17) * 1e-3f, float(place / 17 % 13) * 1e-3f, float(place / 221) * 1e-3f);
+            p += glm::vec3(float(int(next() % 5) - 2) * 1e-6f);
+            m.positions.push_back(p);
+            m.normals.push_back(glm::normalize(glm::vec3(float(next() % 200) - 99.5f, float(next() % 200) - 99.5f,
+                                                         float(next() % 200) - 99.5f)));
+        }
+        std::map<std::tuple<long, long, long>, glm::vec3> sums;
+        auto key = [](const glm::vec3& p) { return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)); };
+        for (size_t i = 0; i < m.positions.size(); ++i) sums[key(m.positions[i])] += m.normals[i];
+        const std::vector<glm::vec3>& smooth = m.SmoothNormals();
+        ASSERT_EQ(smooth.size(), m.positions.size()) << c.what;
+        for (size_t i = 0; i < smooth.size(); ++i) {
+            const glm::vec3 s = sums[key(m.positions[i])];
+            const glm::vec3 want = glm::length(s) > 1e-6f ? s / glm::length(s) : m.normals[i];
+            ASSERT_EQ(smooth[i], want) << c.what << ", corner " << i;
+        }
     }
 }
 
