@@ -64,12 +64,17 @@ float shapeCoverage() {
     return coverage;
 }
 
+// One texture lookup and one shape for every mode: a software rasteriser runs every branch of
+// a per-pixel choice for every pixel, so a lookup or a shape written out per mode was paid four
+// times (lookups) and twice (shapes) by each pixel of a full-screen panel.
 void main() {
-    if (vMode == 0) fragColor = texture(uTexture, vUv) * vColor;
-    else if (vMode == 1) fragColor = texture(uTexture, vUv).r * vColor;
-    else if (vMode == 2) fragColor = shapeCoverage() * vColor;
-    else if (vMode == 3) fragColor = shapeCoverage() * texture(uTexture, vUv) * vColor;
-    else if (vMode == 5) fragColor = texture(uTexture, vUv).a * vColor;
+    vec4 tex = texture(uTexture, vUv);
+    if (vMode == 0) fragColor = tex * vColor;
+    else if (vMode == 1) fragColor = tex.r * vColor;
+    else if (vMode == 2 || vMode == 3) {
+        float shape = shapeCoverage();
+        fragColor = vMode == 3 ? shape * tex * vColor : shape * vColor;
+    } else if (vMode == 5) fragColor = tex.a * vColor;
     else fragColor = vColor;
 }
 )";
