@@ -383,6 +383,12 @@ int run(const Options& opt) {
             if (firstFrame) {
                 firstFrame = false;
                 startup.Step("first frame");
+                // Until its pixels are drawn the first frame is not shown: a software rasteriser
+                // draws them only when something waits, and an offscreen surface's swap does not.
+                if (window) {
+                    renderer->Finish();
+                    startup.Step("first frame's pixels");
+                }
                 if (window) {
                     startup.Note("first frame's draw calls", renderMs);
                     startup.Note("of them the interface", interfaceMs);

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/render/Gl.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/RenderDevice.h"
 
@@ -31,6 +32,10 @@ void Renderer::Render(Scene& scene, int width, int height) {
     if (overlays.empty()) return;
     device->PrepareOverlays(width, height);
     for (const Overlay& o : overlays) o(width, height);
+}
+
+void Renderer::Finish() const {
+    if (device) glFinish();
 }
 
 Picture Renderer::ReadPixels() const {

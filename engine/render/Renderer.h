@@ -73,6 +73,11 @@ public:
     using Overlay = std::function<void(int width, int height)>;
     void AddOverlay(Overlay overlay) { overlays.push_back(std::move(overlay)); }
 
+    // Waits until every draw call made so far has reached the framebuffer (glFinish). A software
+    // rasteriser draws a frame's pixels only when something needs them, and an offscreen
+    // surface's swap needs nothing: a frame "done" without this may not have a pixel yet.
+    void Finish() const;
+
     // The last rendered frame, rows from the top; empty for the null renderer.
     Picture ReadPixels() const;
     // ReadPixels written as a PNG; false for the null renderer or when the file cannot be written.
