@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
+#include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
 #include <glm/common.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/physics/BuiltShape.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/HullPairs.h"
 #include "engine/scene/Object.h"
 
 namespace eng {
@@ -62,6 +64,7 @@ std::vector<glm::vec3> withoutRepeats(const std::vector<glm::vec3>& points) {
 struct HullPoints {
     std::vector<btVector3> points;
     btScalar margin = HullMargin;
+    bool flat = false;  // spans (nearly) no volume: no faces
 };
 
 HullPoints hullOf(const std::vector<glm::vec3>& points) {
@@ -79,6 +82,7 @@ HullPoints hullOf(const std::vector<glm::vec3>& points) {
         // Flat or degenerate point sets: use them as they are, with a hair of margin.
         for (const glm::vec3& p : once) hull.points.push_back(ToBt(p));
         hull.margin = btScalar(0.0005);
+        hull.flat = true;
         return hull;
     }
     // Every point pulled in towards the centre by the margin, which the rounded margin then puts
@@ -95,11 +99,35 @@ HullPoints hullOf(const std::vector<glm::vec3>& points) {
     return hull;
 }
 
-std::shared_ptr<btCollisionShape> makeHull(const HullPoints& hull) {
+std::shared_ptr<btConvexHullShape> hullShapeOf(const std::vector<btVector3>& points, btScalar margin) {
     auto shape = std::make_shared<btConvexHullShape>();
-    for (const btVector3& p : hull.points) shape->addPoint(p, false);
-    shape->setMargin(hull.margin);
+    for (const btVector3& p : points) shape->addPoint(p, false);
+    shape->setMargin(margin);
     shape->recalcLocalAabb();
+    return shape;
+}
+
+// Whether the hull being built is built ahead (before its collider joins the world), when the
+// hull computation for its faces costs no frame anything.
+bool buildingAhead = false;
+
+// A hull built ahead gets its faces, for contacts that find a touching face at once (see
+// HullPairs), and keeps only its corners: a support query walks every point, and the points
+// inside the hull or on its faces never answer one. The corners are the given points themselves,
+// in their order, so that a query answers as it did with all of them. One built as its collider
+// joins the world (in the frame a shard comes loose) is left as it is: the world gives it its
+// faces a few per step afterwards.
+std::shared_ptr<btCollisionShape> makeHull(const HullPoints& hull) {
+    btConvexPolyhedron faces;
+    std::vector<int> corners;
+    if (!buildingAhead || hull.flat ||
+        !HullFacesOf(hull.points.data(), int(hull.points.size()), faces, &corners))
+        return hullShapeOf(hull.points, hull.margin);
+    std::vector<btVector3> kept;
+    kept.reserve(corners.size());
+    for (int i : corners) kept.push_back(hull.points[size_t(i)]);
+    auto shape = hullShapeOf(kept, hull.margin);
+    shape->setPolyhedralFeatures(faces);
     return shape;
 }
 
@@ -214,7 +242,9 @@ void MeshCollider::buildAhead(const glm::vec3& scale, bool onBody) const {
     // An unknown mesh is reported when the collider joins the world, not here as well.
     if (meshRevision(mesh) == 0) return;
     // The hull goes into the kept hulls; the later build finds it there.
+    buildingAhead = true;
     buildShape(scale, onBody);
+    buildingAhead = false;
 }
 
 }  // namespace eng

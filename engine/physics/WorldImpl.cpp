@@ -354,6 +354,7 @@ void WorldImpl::ForgetAhead(Collider& c) {
 }
 
 void WorldImpl::buildSomeAhead(int count) {
+    giveSomeFaces(facesPerStep);
     for (; count > 0 && aheadNext < aheadQueue.size(); ++aheadNext) {
         Collider* c = aheadQueue[aheadNext];
         if (!c) continue;
@@ -369,6 +370,16 @@ void WorldImpl::buildSomeAhead(int count) {
     if (aheadNext == aheadQueue.size()) {
         aheadQueue.clear();
         aheadNext = 0;
+    }
+}
+
+void WorldImpl::giveSomeFaces(int count) {
+    while (count > 0 && !facesLater.empty()) {
+        std::shared_ptr<btCollisionShape> shape = facesLater.front().lock();
+        facesLater.pop_front();
+        if (!shape || !NeedsHullFaces(*shape)) continue;
+        GiveHullFaces(static_cast<btConvexHullShape&>(*shape));
+        --count;
     }
 }
 
@@ -549,6 +560,8 @@ void WorldImpl::ensureShape(ColliderState& c) {
     const bool onBody = c.body != nullptr;
     if (c.shape && !c.shapeDirty && scale == c.builtScale && onBody == c.builtOnBody) return;
     c.shape = c.owner->buildShape(scale, onBody);
+    // A hull built now (not ahead) gets its faces in the next steps.
+    if (c.shape && c.shape->shape && NeedsHullFaces(*c.shape->shape)) facesLater.push_back(c.shape->shape);
     c.builtScale = scale;
     c.builtOnBody = onBody;
     c.shapeDirty = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <btBulletDynamicsCommon.h>
@@ -60,6 +61,10 @@ public:
     // Colliders still waiting to be built ahead.
     int AheadPending() const { return int(aheadQueue.size() - aheadNext); }
     int aheadPerStep = 24;
+    // Hulls that joined the world without their contact faces (not built ahead) get them this
+    // many per step.
+    int facesPerStep = 6;
+    int FacesPending() const { return int(facesLater.size()); }
 
     // ----- changes, called by the components -----
     void ColliderShapeChanged(ColliderState& c);
@@ -184,6 +189,9 @@ private:
     std::vector<Collider*> aheadQueue;
     size_t aheadNext = 0;
     void buildSomeAhead(int count);
+    // Hull shapes built as their colliders joined the world, to get their faces a few per step.
+    std::deque<std::weak_ptr<btCollisionShape>> facesLater;
+    void giveSomeFaces(int count);
 
     std::vector<uint32_t> escapedBodies;  // left the kill volume this step
     void checkKillVolume(BodyState& b, const glm::vec3& position);
