@@ -152,6 +152,16 @@ public:
             return;
         }
 
+        // Just come to touch, barely (every pair of a room's shards in the frame it breaks): the
+        // closest point only, as Bullet finds it; the face follows in the next step. What lands
+        // fast, deep in in its first step, gets its face at once, or the one point would tip it
+        // over a corner.
+        if (manifold->getNumContacts() == 0 && closest.distance > -HullPairs::DeepLanding) {
+            result->addContactPoint(closest.normalOnB, closest.pointOnB, closest.distance);
+            finish(result);
+            return;
+        }
+
         // Touching: B's face that meets the normal clipped against A's facing face.
         ++counts.clipped;
         const btScalar ma = faceMargin(a);

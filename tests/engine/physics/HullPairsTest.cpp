@@ -168,6 +168,7 @@ TEST_F(HullPairsTest, SmallHullsComeToRestOnAWholeFace) {
         glm::vec3 half;  // the shard's half size
         glm::vec3 tilt;  // radians
         bool onAHull;    // on a static hull block instead of a box
+        float above = 0.15f;  // how high its centre starts above the top
     };
     const Case cases[] = {
         {"a 3 cm cube, flat", {0.03f, 0.03f, 0.03f}, {0.0f, 0.4f, 0.0f}, false},
@@ -178,6 +179,8 @@ TEST_F(HullPairsTest, SmallHullsComeToRestOnAWholeFace) {
         {"a 3 cm cube on a hull, flat", {0.03f, 0.03f, 0.03f}, {0.0f, 0.9f, 0.0f}, true},
         {"a 3 cm cube on a hull, on a corner", {0.03f, 0.03f, 0.03f}, {0.4f, 0.2f, 0.7f}, true},
         {"a thin wide slab on a hull", {0.05f, 0.006f, 0.035f}, {0.2f, 0.5f, 0.1f}, true},
+        {"a thin wide slab set down on a hull", {0.05f, 0.006f, 0.035f}, {0.0f, 0.5f, 0.0f}, true, 0.0075f},
+        {"a 3 cm cube set down on the floor, tilted", {0.03f, 0.03f, 0.03f}, {0.0f, 0.0f, 0.1f}, false, 0.036f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +200,7 @@ TEST_F(HullPairsTest, SmallHullsComeToRestOnAWholeFace) {
         }
         const std::vector<glm::vec3> corners = Corners(c.half);
         Object* o = local.Create("Shard");
-        o->SetPosition({0.02f, top + 0.15f, 0.01f});
+        o->SetPosition({0.02f, top + c.above, 0.01f});
         o->SetRotation(glm::quat(c.tilt));
         auto* body = o->Add<RigidBody>();
         body->mass = 0.1f;
@@ -208,10 +211,11 @@ TEST_F(HullPairsTest, SmallHullsComeToRestOnAWholeFace) {
             world.Step();
             if (step > 40) lowest = std::min(lowest, LowestCorner(*o, corners));
         }
-        // The margin is inside the points, and rounds what it lies on off as well: the corners
-        // stay at or a little above the top.
+        // The margin is inside the points, but its rounding makes faces stand out by up to the
+        // margin (2 mm; a thin shard's more, its corners being pulled in sideways): the corners
+        // stay at the top or up to both margins above it.
         EXPECT_GT(LowestCorner(*o, corners), top - 0.0005f) << "sank into what it lies on";
-        EXPECT_LT(LowestCorner(*o, corners), top + 0.0025f) << "held off what it lies on";
+        EXPECT_LT(LowestCorner(*o, corners), top + 0.004f) << "held off what it lies on";
         EXPECT_GT(lowest, top - 0.001f) << "sank into what it lies on on the way";
         btDiscreteDynamicsWorld& bullet = world.Impl().Bullet();
         const btRigidBody* shard = OnlyDynamicBody(bullet);
