@@ -152,11 +152,10 @@ public:
             return;
         }
 
-        // Just come to touch, barely (every pair of a room's shards in the frame it breaks): the
-        // closest point only, as Bullet finds it; the face follows in the next step. What lands
-        // fast, deep in in its first step, gets its face at once, or the one point would tip it
-        // over a corner.
-        if (manifold->getNumContacts() == 0 && closest.distance > -HullPairs::DeepLanding) {
+        // Just come to touch: the closest point only, as Bullet finds it; the face follows in the
+        // next step. The blow of an impact (what breaks things) is then what it always was, and
+        // the frame in which a room breaks into hundreds of touching shards costs what it did.
+        if (manifold->getNumContacts() == 0) {
             result->addContactPoint(closest.normalOnB, closest.pointOnB, closest.distance);
             finish(result);
             return;

@@ -21,9 +21,9 @@ namespace eng {
 // landing on a face then rocks on its corners, sinks into what it lies on and never comes to
 // rest. Here one closest-point query (GJK, EPA when they overlap) gives the pair's normal, and the
 // face of one shape that meets it is clipped against the facing face of the other: the whole
-// touching face's points come in one step (the second step of touching, unless the first finds
-// them `DeepLanding` into each other: in the first a pair has the closest point only, so that the
-// frame in which a room breaks into hundreds of touching shards costs what it did). Both shapes need their faces (GiveBoxFaces,
+// touching face's points come in one step (the second step of touching: in the first, a pair has
+// the closest point only, as before, so that the blow of an impact, which is what breaks things,
+// is what it was). Both shapes need their faces (GiveBoxFaces,
 // GiveHullFaces, done when the shape is built, ahead of the frame it joins the world); a pair
 // without them looks from slightly turned poses instead (Bullet's multipoint contacts).
 //
@@ -46,8 +46,6 @@ public:
     static constexpr int FewPoints = 3;
     // How far (m) the shapes of a touching pair may move, together, before it looks again.
     static constexpr float StillWithin = 0.0005f;
-    // How deep (m) a pair's first touch must be to get its face at once.
-    static constexpr float DeepLanding = 0.002f;
 
     // What the pairs did, for tests and measurements: closest-point queries run, steps a kept
     // axis saved one, steps a resting pair kept its points, face clips made, steps looked from

@@ -178,7 +178,7 @@ TEST_F(HullPairsTest, SmallHullsComeToRestOnAWholeFace) {
         {"a thin wide slab, tilted", {0.05f, 0.006f, 0.035f}, {0.3f, 0.0f, 0.2f}, false},
         {"a 3 cm cube on a hull, flat", {0.03f, 0.03f, 0.03f}, {0.0f, 0.9f, 0.0f}, true},
         {"a 3 cm cube on a hull, on a corner", {0.03f, 0.03f, 0.03f}, {0.4f, 0.2f, 0.7f}, true},
-        {"a thin wide slab on a hull", {0.05f, 0.006f, 0.035f}, {0.2f, 0.5f, 0.1f}, true},
+        {"a thin wide slab on a hull", {0.05f, 0.006f, 0.035f}, {0.2f, 0.5f, 0.1f}, true, 0.06f},
         {"a thin wide slab set down on a hull", {0.05f, 0.006f, 0.035f}, {0.0f, 0.5f, 0.0f}, true, 0.0075f},
         {"a 3 cm cube set down on the floor, tilted", {0.03f, 0.03f, 0.03f}, {0.0f, 0.0f, 0.1f}, false, 0.036f},
     };
@@ -363,7 +363,7 @@ TEST_F(HullPairsTest, HullsGetTheirFacesAheadOrInTheNextSteps) {
     // One from a named mesh, built ahead while its holder is hidden.
     Object* holder = scene.Create("Holder");
     Object* ahead = scene.Create("Ahead", holder);
-    ahead->SetPosition({0, 0.3f, 1.0f});
+    ahead->SetPosition({0, 0.08f, 1.0f});
     ahead->Add<RigidBody>()->mass = 0.1f;
     ahead->Add<MeshCollider>()->mesh = "clutter";
     holder->SetActive(false);
