@@ -204,6 +204,15 @@ void GameLogic::AddGoldThisLevel(float hitPointAmount) {
 
 eng::Sequence GameLogic::EndGame() {
     co_await eng::Seconds(secondsToWait);
+    // A shop left open as the level is won closes first: the level-end screens belong to the
+    // in-game interface, which the open shop hides (their sequences would wait for ever).
+    if (SkinShop* shop = S::SkinShop(); shop && shop->IsOpen()) {
+        shop->CloseShop();
+        co_await eng::Until([] {
+            SkinShop* s = S::SkinShop();
+            return !s || !s->IsOpen();
+        });
+    }
     saveData.coins += CoinsThisLevel;
     saveData.interstitialCounter += eng::Time::TimeSinceSceneLoad();
     levelEnd = true;

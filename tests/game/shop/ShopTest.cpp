@@ -712,3 +712,25 @@ TEST_F(ShopFixture, CardModelsMadeAtTheFirstOpenLookAsThoseMadeAhead) {
         EXPECT_EQ(looks[0], looks[1]);
     }
 }
+
+namespace {
+// A level won while a shop is open (a tap that opened it in the middle of play, the last object
+// breaking meanwhile): the shop closes and the earnings popup opens, instead of the level end
+// waiting for ever behind the shop that hides the in-game canvas.
+TEST_F(ShopFixture, AWinWhileAShopIsOpenClosesItAndOpensTheEarnings) {
+    start(0);
+    InGameUI* ui = S::InGameUI();
+    ASSERT_NE(ui, nullptr);
+    run(1.2f);
+    shop->OpenWeaponShop();
+    run(0.4f);
+    ASSERT_TRUE(shop->IsOpen());
+    ASSERT_FALSE(shop->inGameUI->ActiveSelf());
+    logic->Start(logic->EndGame());
+    for (int i = 0; i < 600 && ui->OpenScreen() != "earnings"; ++i) frames(1);
+    EXPECT_FALSE(shop->IsOpen());
+    EXPECT_TRUE(shop->inGameUI->ActiveSelf());
+    EXPECT_EQ(ui->OpenScreen(), "earnings");
+    EXPECT_EQ(named("level_end_conditions").size(), 1u);
+}
+}  // namespace
