@@ -194,8 +194,13 @@ void Audio::StopAll() {
 Audio::Voice Audio::play(AudioClip& clip, float volume, bool loop, const std::string& group) {
     State& s = state();
     volume = std::clamp(volume, 0.0f, 1.0f);
-    nlohmann::json ev = {{"kind", clip.name}, {"volume", traced(volume)}};
-    if (s.muted) ev["muted"] = true;
+    // The event's fields are built only while someone reads the trace.
+    const bool tracing = Trace::Enabled();
+    nlohmann::json ev;
+    if (tracing) {
+        ev = {{"kind", clip.name}, {"volume", traced(volume)}};
+        if (s.muted) ev["muted"] = true;
+    }
 
     int limit = group.empty() ? 0 : GroupLimit(group);
     bool room = limit <= 0 || PlayingCount(group) < limit || makeRoom(&group, volume);
@@ -210,8 +215,10 @@ Audio::Voice Audio::play(AudioClip& clip, float volume, bool loop, const std::st
         channel = -1;
     }
     if (channel < 0) {
-        ev["dropped"] = true;
-        Trace::Event("sound", std::move(ev));
+        if (tracing) {
+            ev["dropped"] = true;
+            Trace::Event("sound", std::move(ev));
+        }
         return {};
     }
     Slot& slot = s.slots[size_t(channel)];
@@ -221,7 +228,7 @@ Audio::Voice Audio::play(AudioClip& clip, float volume, bool loop, const std::st
     slot.volume = volume;
     slot.loop = loop;
     slot.silentEnd = Time::unscaledTime + clip.info.Duration();
-    Trace::Event("sound", std::move(ev));
+    if (tracing) Trace::Event("sound", std::move(ev));
     return {channel, slot.serial};
 }
 
