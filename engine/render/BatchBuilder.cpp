@@ -12,6 +12,11 @@ namespace eng {
 
 namespace {
 uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+void store(float (&to)[3], const glm::vec3& v) {
+    to[0] = v.x;
+    to[1] = v.y;
+    to[2] = v.z;
+}
 }  // namespace
 
 void BatchBuilder::Clear() {
@@ -60,12 +65,8 @@ BatchRange BatchBuilder::AddOutlines(const std::vector<OutlineItem>& items) {
             const glm::vec3 p = glm::vec3(item.world * glm::vec4(m.positions[i], 1.0f));
             // Left unnormalised: the outline shader normalises after its own (identity) normal matrix.
             const glm::vec3 n = normalMatrix * smooth[i];
-            v.position[0] = p.x;
-            v.position[1] = p.y;
-            v.position[2] = p.z;
-            v.normal[0] = n.x;
-            v.normal[1] = n.y;
-            v.normal[2] = n.z;
+            store(v.position, p);
+            store(v.normal, n);
         }
         outlineIndices.reserve(outlineIndices.size() + m.indices.size());
         for (uint32_t i : m.indices) outlineIndices.push_back(base + i);
@@ -86,12 +87,8 @@ void BatchBuilder::append(const BatchItem& item) {
         glm::vec3 n = normalMatrix * m.normals[i];
         float len = glm::length(n);
         n = len > 0.0f ? n / len : glm::vec3(0, 1, 0);
-        v.position[0] = p.x;
-        v.position[1] = p.y;
-        v.position[2] = p.z;
-        v.normal[0] = n.x;
-        v.normal[1] = n.y;
-        v.normal[2] = n.z;
+        store(v.position, p);
+        store(v.normal, n);
         v.uv[0] = m.uvs[i].x;
         v.uv[1] = m.uvs[i].y;
         glm::vec4 c = hasColors ? m.colors[i] * item.tint : item.tint;

@@ -100,6 +100,15 @@ void sampler(Shader& s, const char* name, int unit) {
     int loc = s.Uniform(name);
     if (loc >= 0) glUniform1i(loc, unit);
 }
+
+// A vertex array with its vertex and index buffers, left bound for its attributes to be set.
+void openStream(unsigned& vao, unsigned& vbo, unsigned& ibo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+}
 }  // namespace
 
 RenderDevice::RenderDevice(const RendererConfig& c) : config(c) {
@@ -111,11 +120,7 @@ RenderDevice::RenderDevice(const RendererConfig& c) : config(c) {
     shadowMap = std::make_unique<ShadowMap>(config.shadowMapSize);
 
     // The batch stream: world-space vertices rebuilt every frame.
-    glGenVertexArrays(1, &batchVao);
-    glGenBuffers(1, &batchVbo);
-    glGenBuffers(1, &batchIbo);
-    glBindVertexArray(batchVao);
-    glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
+    openStream(batchVao, batchVbo, batchIbo);
     using V = BatchBuilder::Vertex;
     const GLsizei stride = sizeof(V);
     glEnableVertexAttribArray(VertexLayout::Position);
@@ -131,11 +136,7 @@ RenderDevice::RenderDevice(const RendererConfig& c) : config(c) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo);
 
     // The outline stream: world-space positions and smoothed normals of the outlined batches.
-    glGenVertexArrays(1, &outlineVao);
-    glGenBuffers(1, &outlineVbo);
-    glGenBuffers(1, &outlineIbo);
-    glBindVertexArray(outlineVao);
-    glBindBuffer(GL_ARRAY_BUFFER, outlineVbo);
+    openStream(outlineVao, outlineVbo, outlineIbo);
     using OV = BatchBuilder::OutlineVertex;
     glEnableVertexAttribArray(VertexLayout::Position);
     glVertexAttribPointer(VertexLayout::Position, 3, GL_FLOAT, GL_FALSE, sizeof(OV), (void*)offsetof(OV, position));
@@ -143,11 +144,7 @@ RenderDevice::RenderDevice(const RendererConfig& c) : config(c) {
     glVertexAttribPointer(VertexLayout::OutlineNormal, 3, GL_FLOAT, GL_FALSE, sizeof(OV), (void*)offsetof(OV, normal));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, outlineIbo);
 
-    glGenVertexArrays(1, &particleVao);
-    glGenBuffers(1, &particleVbo);
-    glGenBuffers(1, &particleIbo);
-    glBindVertexArray(particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    openStream(particleVao, particleVbo, particleIbo);
     const GLsizei pstride = sizeof(ParticleVertex);
     glEnableVertexAttribArray(VertexLayout::Position);
     glVertexAttribPointer(VertexLayout::Position, 3, GL_FLOAT, GL_FALSE, pstride, (void*)offsetof(ParticleVertex, position));
