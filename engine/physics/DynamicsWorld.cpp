@@ -10,6 +10,40 @@ bool wakesOthers(const btCollisionObject& o) {
 
 }  // namespace
 
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                             btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    if (m_ownsIslandManager) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+    }
+    m_islandManager = &touchIslands;
+    m_ownsIslandManager = false;
+}
+
+DynamicsWorld::~DynamicsWorld() = default;
+
+void DynamicsWorld::TouchIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+    // As Bullet numbers the bodies (every body that is neither static nor kinematic gets a tag).
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    int index = 0;
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* o = objects[i];
+        if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+        o->setCompanionId(-1);
+        o->setHitFraction(btScalar(1));
+    }
+    initUnionFind(index);
+    for (int i = 0, n = dispatcher->getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (a->mergesSimulationIslands() && b->mergesSimulationIslands())
+            getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+    }
+}
+
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     btDispatcher* dispatcher = getDispatcher();
     for (int i = 0, n = dispatcher->getNumManifolds(); i < n; ++i) {

@@ -20,6 +20,13 @@ btScalar IslandSolver::solveGroup(btCollisionObject** bodies, int numBodies, btP
                                   int numManifolds, btTypedConstraint** constraints, int numConstraints,
                                   const btContactSolverInfo& info, btIDebugDraw* debugDrawer, btDispatcher* dispatcher) {
     const int iterations = IterationsFor(bodies, numBodies, numConstraints, info.m_numIterations);
+    // A manifold without points gives the solver nothing to do, and since islands are joined by
+    // contact points its other body may belong to another island: solving it here as well would
+    // write that body's velocity back twice (gravity added twice). Such manifolds stay out.
+    int kept = 0;
+    for (int i = 0; i < numManifolds; ++i)
+        if (manifolds[i]->getNumContacts() > 0) std::swap(manifolds[kept++], manifolds[i]);
+    numManifolds = kept;
     btScalar result = 0;
     if (iterations == info.m_numIterations) {
         result = btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,

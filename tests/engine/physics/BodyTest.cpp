@@ -215,6 +215,62 @@ TEST_F(BodyTest, MovingKinematicBodiesWakeOnlyWhatTheyTouch) {
     EXPECT_TRUE(near->Get<RigidBody>()->Sleeping());
 }
 
+// Bodies share an island (and so sleep and wake together) when they touch, not when their
+// bounds merely overlap: a crate kept spinning on the spot does not keep the crate beside it
+// awake, one dropped onto a sleeping crate wakes it in the step they meet, and a crate pushed
+// out from under a sleeping one takes it along into the fall.
+TEST_F(BodyTest, IslandsAreJoinedByTouchNotByNearness) {
+    Floor();
+    // 3 cm apart: the bounds, grown by the contact margin, overlap; the boxes do not touch.
+    Object* spinner = Box("Spinner", {0, 0.1f, 0}, glm::vec3(0.2f), 1.0f);
+    Object* beside = Box("Beside", {0.23f, 0.1f, 0}, glm::vec3(0.2f), 1.0f);
+    Object* target = Box("Target", {2, 0.1f, 0}, glm::vec3(0.2f), 1.0f);
+    Object* base = Box("Base", {-2, 0.1f, 0}, glm::vec3(0.2f), 1.0f);
+    Object* rider = Box("Rider", {-2, 0.3f, 0}, glm::vec3(0.2f), 0.2f);
+    Run(3.0f);
+    for (Object* o : {spinner, beside, target, base, rider}) ASSERT_TRUE(o->Get<RigidBody>()->Sleeping()) << o->name;
+
+    // The spinner turns about its upright axis, slowly enough to stay clear of its neighbour.
+    for (int i = 0; i < 120; ++i) {
+        spinner->Get<RigidBody>()->SetAngularVelocity({0, 0.05f, 0});
+        world.Step();
+    }
+    EXPECT_FALSE(spinner->Get<RigidBody>()->Sleeping());
+    EXPECT_TRUE(beside->Get<RigidBody>()->Sleeping()) << "kept awake by a body it does not touch";
+
+    // A crate dropped onto the sleeping target wakes it when they meet.
+    Object* dropped = Box("Dropped", {2, 0.6f, 0}, glm::vec3(0.2f), 5.0f);
+    bool woke = false;
+    for (int i = 0; i < 40 && !woke; ++i) {
+        world.Step();
+        woke = !target->Get<RigidBody>()->Sleeping();
+        if (woke) {
+            EXPECT_LT(dropped->Position().y, 0.31f) << "woken before the two met";
+        }
+    }
+    EXPECT_TRUE(woke);
+
+    // The base is pulled out from under the sleeping rider, which falls to the floor.
+    for (int i = 0; i < 30; ++i) {
+        base->Get<RigidBody>()->SetVelocity({3, 0, 0});
+        world.Step();
+    }
+    Run(1.0f);
+    EXPECT_NEAR(rider->Position().y, 0.1f, 0.02f) << "the rider hangs where the base was";
+}
+
+// Two bodies falling side by side, near enough for a contact manifold but not touching, are two
+// islands; each is solved once and falls with gravity alone.
+TEST_F(BodyTest, BodiesNearEachOtherFallWithGravityOnce) {
+    Object* a = Box("A", {0, 10, 0}, glm::vec3(0.2f), 1.0f);
+    Object* b = Box("B", {0.23f, 10, 0}, glm::vec3(0.2f), 1.0f);
+    Object* c = Box("C", {0.46f, 10, 0}, glm::vec3(0.2f), 1.0f);
+    constexpr int steps = 30;
+    for (int i = 0; i < steps; ++i) world.Step();
+    const float expected = -9.81f * float(steps) / 60.0f;
+    for (Object* o : {a, b, c}) EXPECT_NEAR(o->Get<RigidBody>()->Velocity().y, expected, 0.01f) << o->name;
+}
+
 // A body that leaves (hidden) wakes what lies beside it only where the layers let the two meet:
 // a shard that passes through it by the layer rules cannot have rested on it and sleeps on.
 TEST_F(BodyTest, LeavingBodiesWakeOnlyWhatMeetsThem) {
