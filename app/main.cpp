@@ -226,7 +226,11 @@ int run(const Options& opt) {
     // call, the window and the renderer read no scene). Headless it loads here.
     // Without a picture the shop's card models wait for the shop's first open.
     SkinShop::cardModelsAhead = wantsPixels;
-    if (wantsPixels) {
+    // Work ahead on other threads pays only with a core to spare: on one core it would take the
+    // frame thread's turns before the first frame, for pictures that frame may not show (the
+    // game opens under a fade from black); there everything is done when first needed.
+    const bool spareCore = eng::Workers::Cores() > 1;
+    if (wantsPixels && spareCore) {
         eng::Workers::SetThreaded(true);
         eng::Texture::decodeAhead = true;
         eng::Sprite::decodeAhead = true;
@@ -236,7 +240,7 @@ int run(const Options& opt) {
     // The interface laid out once on the loading thread as soon as the scene is in, beside the
     // window: the glyphs of the texts it shows are rasterised into the atlas and its images'
     // decodes waited for there, not in the first frame (which lays it out again as it stands then).
-    const bool overlap = wantsPixels && SceneLoad::canOverlap;
+    const bool overlap = wantsPixels && SceneLoad::canOverlap && spareCore;
     const glm::vec2 screen(float(opt.width), float(opt.height));
     SceneLoad sceneLoad(engine, opt.sceneName, overlap, [&engine, screen, overlap] {
         if (!overlap) return;
@@ -285,11 +289,20 @@ int run(const Options& opt) {
     eng::UIRenderer uiRenderer;
     // How long the interface took to draw in the last frame (the first frame's is in the start-up line).
     double interfaceMs = 0.0;
-    if (window) renderer->AddOverlay([&](int w, int h) {
-        const auto begin = std::chrono::steady_clock::now();
-        uiRenderer.Draw(eng::Engine::Current()->GetScene(), w, h);
-        interfaceMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    });
+    // Laid out before the 3D pass: a frame the interface covers opaque (the fade from black
+    // as the game opens) draws no scene under it.
+    if (window) renderer->AddOverlay(
+        [&](int w, int h) {
+            const auto begin = std::chrono::steady_clock::now();
+            const bool covers = uiRenderer.Prepare(eng::Engine::Current()->GetScene(), w, h);
+            interfaceMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            return covers;
+        },
+        [&](int w, int h) {
+            const auto begin = std::chrono::steady_clock::now();
+            uiRenderer.Draw(eng::Engine::Current()->GetScene(), w, h);
+            interfaceMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        });
 #if SH_DEV_FEATURES
     // The developer menu, drawn over the game while the HUD's corner control has it shown.
     std::unique_ptr<eng::DevMenuHost> devMenu;

@@ -6,6 +6,9 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace eng {
 
@@ -40,7 +43,7 @@ public:
 
 private:
     void start() {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned cores = Workers::Cores();
         const unsigned count = std::clamp(cores - 1, 1u, 4u);
         for (unsigned i = 0; i < count; ++i) threads.emplace_back([this] { loop(); });
     }
@@ -83,5 +86,14 @@ void Workers::Run(std::function<void()> job) {
 bool Workers::Threaded() { return kHasThreads && pool().threaded; }
 
 void Workers::SetThreaded(bool on) { pool().threaded = on; }
+
+unsigned Workers::Cores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 }  // namespace eng

@@ -14,6 +14,10 @@ public:
     // Whether Run hands jobs to background threads (false: runs them inline).
     static bool Threaded();
     static void SetThreaded(bool on);
+    // The cores this process may run on (its CPU affinity where the system tells, else the
+    // machine's), at least 1. With one, work handed to other threads only takes turns with the
+    // frame thread.
+    static unsigned Cores();
 };
 
 }  // namespace eng

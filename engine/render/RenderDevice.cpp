@@ -384,9 +384,12 @@ void RenderDevice::setUpLight(const Light* l, const Camera& camera) {
 
 // ----- passes -----
 
-void RenderDevice::Render(Scene& scene, int w, int h, RenderStats& stats) {
+void RenderDevice::RenderModelViews(RenderStats& stats) {
     current = nullptr;
     modelViewPass(stats);
+}
+
+void RenderDevice::Render(Scene& scene, int w, int h, RenderStats& stats, bool hidden) {
     width = w;
     height = h;
     current = nullptr;
@@ -394,7 +397,7 @@ void RenderDevice::Render(Scene& scene, int w, int h, RenderStats& stats) {
     glViewport(0, 0, w, h);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
-    Camera* camera = scene.FindFirst<Camera>();
+    Camera* camera = hidden ? nullptr : scene.FindFirst<Camera>();
     if (!camera) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

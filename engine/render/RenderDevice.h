@@ -34,7 +34,12 @@ public:
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
 
-    void Render(Scene& scene, int width, int height, RenderStats& stats);
+    // The models shown in the UI, into their atlas tiles (before the overlays are laid out,
+    // which show the tiles drawn).
+    void RenderModelViews(RenderStats& stats);
+    // The 3D pass into the default framebuffer. `hidden`: the overlays will cover the whole frame
+    // opaque, so it is only cleared (no shadow map, no scene: they could not change a pixel).
+    void Render(Scene& scene, int width, int height, RenderStats& stats, bool hidden = false);
     // Leaves the GL state plain for the overlays (no depth test, no culling, full viewport).
     void PrepareOverlays(int width, int height);
     Picture ReadPixels(int width, int height) const;

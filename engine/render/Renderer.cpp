@@ -27,11 +27,15 @@ void Renderer::Render(Scene& scene, int width, int height) {
     stats = RenderStats{};
     lastWidth = width;
     lastHeight = height;
+    sceneHidden = false;
     if (!device) return;
-    device->Render(scene, width, height, stats);
+    device->RenderModelViews(stats);
+    for (const OverlayEntry& o : overlays)
+        if (o.prepare && o.prepare(width, height)) sceneHidden = true;
+    device->Render(scene, width, height, stats, sceneHidden);
     if (overlays.empty()) return;
     device->PrepareOverlays(width, height);
-    for (const Overlay& o : overlays) o(width, height);
+    for (const OverlayEntry& o : overlays) o.draw(width, height);
 }
 
 void Renderer::Finish() const {

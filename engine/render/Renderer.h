@@ -71,7 +71,16 @@ public:
 
     // Called after the 3D pass of every frame, in the order added, with the frame's size.
     using Overlay = std::function<void(int width, int height)>;
-    void AddOverlay(Overlay overlay) { overlays.push_back(std::move(overlay)); }
+    void AddOverlay(Overlay overlay) { overlays.push_back({{}, std::move(overlay)}); }
+    // An overlay laid out before the 3D pass: `prepare` runs first (after the models shown in
+    // the UI are drawn into their tiles) and says whether the overlay will cover the whole frame
+    // with opaque colour; the frame's scene is then not drawn under it, only cleared.
+    using OverlayLayout = std::function<bool(int width, int height)>;
+    void AddOverlay(OverlayLayout prepare, Overlay overlay) {
+        overlays.push_back({std::move(prepare), std::move(overlay)});
+    }
+    // Whether the last frame's scene was left undrawn under a covering overlay.
+    bool SceneHidden() const { return sceneHidden; }
 
     // Waits until every draw call made so far has reached the framebuffer (glFinish). A software
     // rasteriser draws a frame's pixels only when something needs them, and an offscreen
@@ -85,8 +94,13 @@ public:
 
 private:
     std::unique_ptr<RenderDevice> device;
-    std::vector<Overlay> overlays;
+    struct OverlayEntry {
+        OverlayLayout prepare;
+        Overlay draw;
+    };
+    std::vector<OverlayEntry> overlays;
     RenderStats stats;
+    bool sceneHidden = false;
     int lastWidth = 0;
     int lastHeight = 0;
 };

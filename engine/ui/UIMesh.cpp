@@ -9,6 +9,7 @@ void UIMesh::Clear() {
     vertices.clear();
     indices.clear();
     batches.clear();
+    occluders.clear();
     clip.reset();
 }
 
@@ -30,6 +31,8 @@ bool axisAligned(const UIVertex q[4]) {
 }
 
 // Cuts an axis-aligned quad (counter-clockwise from bottom-left) to a rect; false when nothing is left.
+UIRect intersection(const UIRect& a, const UIRect& b) { return UIRect{glm::max(a.min, b.min), glm::min(a.max, b.max)}; }
+
 bool clipQuad(UIVertex q[4], const UIRect& r) {
     glm::vec2 lo = q[0].position, hi = q[0].position;
     for (int i = 1; i < 4; ++i) {
@@ -51,7 +54,46 @@ bool clipQuad(UIVertex q[4], const UIRect& r) {
     q[3] = blend(b0, t0, y1);
     return true;
 }
+
+// The rects of an axis-aligned quad (already cut to the clip) that its colour fills fully opaque.
+// A rounded shape is opaque where its distance field is a pixel and a half inside the edge
+// (softness widens the fade), which leaves a cross of two rects: the full width between the
+// corner arcs, and the full height between them.
+void addOccluders(const UIVertex q[4], UIDrawMode mode, const glm::vec4& color, size_t quad,
+                  std::vector<UIOccluder>& out) {
+    if (color.a < UIMesh::kOpaque || !axisAligned(q)) return;
+    const UIRect bounds{q[0].position, q[2].position};
+    if (mode == UIDrawMode::Solid) {
+        out.push_back(UIOccluder{bounds, quad});
+        return;
+    }
+    if (mode != UIDrawMode::Rounded || q[0].shape.w > 0.0f) return;  // a ring hides only its band
+    // The shape's centre: every corner sits at its offset from it (`local`, screen pixels).
+    const glm::vec2 centre = q[0].position - glm::vec2(q[0].local);
+    const glm::vec2 half(q[0].shape.x, q[0].shape.y);
+    const float radius = q[0].shape.z;
+    const float inset = 1.5f + 0.5f * std::max(0.0f, q[0].local.z);
+    const float corner = std::max(radius, inset);
+    const glm::vec2 across(half.x - inset, half.y - corner);
+    const glm::vec2 down(half.x - corner, half.y - inset);
+    for (glm::vec2 h : {across, down}) {
+        if (h.x <= 0.0f || h.y <= 0.0f) continue;
+        const UIRect r = intersection(UIRect{centre - h, centre + h}, bounds);
+        if (r.Width() > 0.0f && r.Height() > 0.0f) out.push_back(UIOccluder{r, quad});
+    }
+}
 }  // namespace
+
+bool UIMesh::Covers(const UIRect& screen, size_t* from) const {
+    for (size_t i = occluders.size(); i-- > 0;) {
+        const UIRect& r = occluders[i].rect;
+        if (r.min.x <= screen.min.x && r.min.y <= screen.min.y && r.max.x >= screen.max.x && r.max.y >= screen.max.y) {
+            if (from) *from = occluders[i].quad;
+            return true;
+        }
+    }
+    return false;
+}
 
 void UIMesh::AddQuad(const glm::vec2 position[4], const glm::vec2 uv[4], glm::vec4 color, UIDrawMode mode,
                      const UIBitmap* texture, const ShapeCorners* shape) {
@@ -77,6 +119,8 @@ void UIMesh::AddQuad(const glm::vec2 position[4], const glm::vec2 uv[4], glm::ve
         batches.push_back(UIBatch{texture, uint32_t(indices.size()), 0});
     UIBatch& batch = batches.back();
     if (texture) batch.texture = texture;
+
+    addOccluders(quad, mode, color, QuadCount(), occluders);
 
     auto base = uint32_t(vertices.size());
     for (const UIVertex& v : quad) vertices.push_back(v);

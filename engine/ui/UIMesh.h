@@ -33,6 +33,13 @@ struct UIVertex {
     float mode = 0.0f;
 };
 
+// A screen rect that a quad covers with fully opaque colour: nothing drawn before that quad
+// shows through it.
+struct UIOccluder {
+    UIRect rect;      // screen pixels
+    size_t quad = 0;  // the quad that covers it, in drawing order
+};
+
 // A run of triangles that draws with one texture bound.
 struct UIBatch {
     const UIBitmap* texture = nullptr;  // nullptr: the run samples no texture
@@ -63,6 +70,15 @@ public:
     const std::vector<uint32_t>& Indices() const { return indices; }
     const std::vector<UIBatch>& Batches() const { return batches; }
     size_t QuadCount() const { return vertices.size() / 4; }
+    // Where quads of one colour hide what is under them (solid and filled rounded quads; a
+    // textured quad is left out, its texels may let things through).
+    const std::vector<UIOccluder>& Occluders() const { return occluders; }
+    // Whether one quad covers all of `screen` opaque; its index, the first quad that shows, in
+    // `from` (everything drawn before it, the 3D scene included, is hidden under it).
+    bool Covers(const UIRect& screen, size_t* from = nullptr) const;
+    // A colour this opaque lets less than a quarter of the smallest step of an 8-bit channel
+    // through: what is under it cannot change a pixel.
+    static constexpr float kOpaque = 1.0f - 0.25f / 255.0f;
 
     static bool Samples(UIDrawMode mode) { return mode != UIDrawMode::Rounded && mode != UIDrawMode::Solid; }
     // A colour with an extra opacity factor, premultiplied for the UI's blending.
@@ -75,6 +91,7 @@ private:
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<UIBatch> batches;
+    std::vector<UIOccluder> occluders;
     std::optional<UIRect> clip;
 };
 

@@ -218,16 +218,30 @@ unsigned UIRenderer::textureFor(const UIBitmap& bitmap) {
     return t.name;
 }
 
+bool UIRenderer::Prepare(Scene& scene, int width, int height) {
+    mesh.Clear();
+    firstShown = 0;
+    preparedWidth = preparedHeight = 0;
+    if (width <= 0 || height <= 0) return false;
+    UIPainter::Paint(scene, glm::vec2(float(width), float(height)), mesh);
+    preparedWidth = width;
+    preparedHeight = height;
+    return mesh.Covers(UIRect{glm::vec2(0.0f), glm::vec2(float(width), float(height))}, &firstShown);
+}
+
 void UIRenderer::Draw(Scene& scene, int width, int height) {
     drawCalls = 0;
-    mesh.Clear();
+    if (preparedWidth != width || preparedHeight != height) Prepare(scene, width, height);
+    preparedWidth = preparedHeight = 0;
     if (width <= 0 || height <= 0) return;
-    UIPainter::Paint(scene, glm::vec2(float(width), float(height)), mesh);
     if (mesh.Batches().empty() || !createObjects()) return;
 
+    // The runs that show: quads drawn before one that covers the whole viewport are left out.
+    const auto firstIndex = uint32_t(firstShown * 6);
+    auto shown = [firstIndex](const UIBatch& b) { return b.firstIndex + b.indexCount > firstIndex; };
     // Upload first: painting may have added glyphs to the atlas.
     for (const UIBatch& b : mesh.Batches())
-        if (b.texture) textureFor(*b.texture);
+        if (b.texture && shown(b)) textureFor(*b.texture);
 
     GLboolean depth = glIsEnabled(GL_DEPTH_TEST);
     GLboolean cull = glIsEnabled(GL_CULL_FACE);
@@ -253,9 +267,11 @@ void UIRenderer::Draw(Scene& scene, int width, int height) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.Indices().size() * sizeof(uint32_t)), mesh.Indices().data(),
                  GL_STREAM_DRAW);
     for (const UIBatch& b : mesh.Batches()) {
+        if (!shown(b)) continue;
+        const uint32_t from = std::max(b.firstIndex, firstIndex);
         glBindTexture(GL_TEXTURE_2D, b.texture ? textureFor(*b.texture) : white);
-        glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(size_t(b.firstIndex) * sizeof(uint32_t)));
+        glDrawElements(GL_TRIANGLES, GLsizei(b.firstIndex + b.indexCount - from), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(size_t(from) * sizeof(uint32_t)));
         ++drawCalls;
     }
     glBindVertexArray(0);

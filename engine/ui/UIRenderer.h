@@ -19,8 +19,14 @@ public:
     UIRenderer(const UIRenderer&) = delete;
     UIRenderer& operator=(const UIRenderer&) = delete;
 
-    // Lays out and draws every canvas on a width x height viewport (origin bottom-left).
+    // Lays out and draws every canvas on a width x height viewport (origin bottom-left): what
+    // Prepare laid out for this size, else it lays the canvases out first.
     void Draw(Scene& scene, int width, int height);
+    // Lays out every canvas for a width x height viewport without drawing (no GL call), before
+    // the 3D pass: true when the layout covers the whole viewport with opaque colour (a fade
+    // at full black, a full-screen panel), so nothing under it needs drawing. What it covers
+    // is not drawn by Draw either.
+    bool Prepare(Scene& scene, int width, int height);
     // Frees the GL objects now (the context must still be current).
     void Release();
 
@@ -37,6 +43,9 @@ private:
     void uploadMipChain(const UIBitmap& bitmap);
 
     UIMesh mesh;
+    // The size Prepare laid the mesh out for (0 x 0: not prepared), and the first quad that shows.
+    int preparedWidth = 0, preparedHeight = 0;
+    size_t firstShown = 0;
     std::unordered_map<uint64_t, Texture> textures;
     unsigned program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
     int screenLocation = -1, textureLocation = -1;
