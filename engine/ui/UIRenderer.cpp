@@ -221,12 +221,14 @@ unsigned UIRenderer::textureFor(const UIBitmap& bitmap) {
 bool UIRenderer::Prepare(Scene& scene, int width, int height) {
     mesh.Clear();
     firstShown = 0;
+    covered = false;
     preparedWidth = preparedHeight = 0;
     if (width <= 0 || height <= 0) return false;
     UIPainter::Paint(scene, glm::vec2(float(width), float(height)), mesh);
     preparedWidth = width;
     preparedHeight = height;
-    return mesh.Covers(UIRect{glm::vec2(0.0f), glm::vec2(float(width), float(height))}, &firstShown);
+    covered = mesh.Covers(UIRect{glm::vec2(0.0f), glm::vec2(float(width), float(height))}, &firstShown);
+    return covered;
 }
 
 void UIRenderer::Draw(Scene& scene, int width, int height) {
@@ -236,8 +238,9 @@ void UIRenderer::Draw(Scene& scene, int width, int height) {
     if (width <= 0 || height <= 0) return;
     if (mesh.Batches().empty() || !createObjects()) return;
 
-    // The runs that show: quads drawn before one that covers the whole viewport are left out.
-    const auto firstIndex = uint32_t(firstShown * 6);
+    // The runs that show: quads drawn before one that covers the whole viewport are left out
+    // (and that one becomes a clear).
+    const auto firstIndex = uint32_t((covered ? firstShown + 1 : 0) * 6);
     auto shown = [firstIndex](const UIBatch& b) { return b.firstIndex + b.indexCount > firstIndex; };
     // Upload first: painting may have added glyphs to the atlas.
     for (const UIBatch& b : mesh.Batches())
@@ -254,6 +257,13 @@ void UIRenderer::Draw(Scene& scene, int width, int height) {
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBlendEquation(GL_FUNC_ADD);
     glViewport(0, 0, width, height);
+    if (covered) {
+        // The quad that covers everything is one flat colour over every pixel (it lets nothing
+        // through): a clear to that colour draws the same, without shading a full screen.
+        const glm::vec4 c = mesh.Vertices()[firstShown * 4].color;
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 
     glUseProgram(program);
     glUniform2f(screenLocation, float(width), float(height));
@@ -269,6 +279,7 @@ void UIRenderer::Draw(Scene& scene, int width, int height) {
     for (const UIBatch& b : mesh.Batches()) {
         if (!shown(b)) continue;
         const uint32_t from = std::max(b.firstIndex, firstIndex);
+        if (from >= b.firstIndex + b.indexCount) continue;
         glBindTexture(GL_TEXTURE_2D, b.texture ? textureFor(*b.texture) : white);
         glDrawElements(GL_TRIANGLES, GLsizei(b.firstIndex + b.indexCount - from), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(size_t(from) * sizeof(uint32_t)));

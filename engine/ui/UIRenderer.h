@@ -43,9 +43,10 @@ private:
     void uploadMipChain(const UIBitmap& bitmap);
 
     UIMesh mesh;
-    // The size Prepare laid the mesh out for (0 x 0: not prepared), and the first quad that shows.
+    // The size Prepare laid the mesh out for (0 x 0: not prepared), and the quad that covers it all.
     int preparedWidth = 0, preparedHeight = 0;
     size_t firstShown = 0;
+    bool covered = false;  // by the quad firstShown
     std::unordered_map<uint64_t, Texture> textures;
     unsigned program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
     int screenLocation = -1, textureLocation = -1;
