@@ -290,11 +290,11 @@ int run(const Options& opt) {
     // How long the interface took to draw in the last frame (the first frame's is in the start-up line).
     double interfaceMs = 0.0;
     // Laid out before the 3D pass: a frame the interface covers opaque (the fade from black
-    // as the game opens) draws no scene under it.
+    // as the game opens) draws no scene under it, and none is shaded under its opaque panels.
     if (window) renderer->AddOverlay(
-        [&](int w, int h) {
+        [&](int w, int h, std::vector<eng::FrameRect>& opaque) {
             const auto begin = std::chrono::steady_clock::now();
-            const bool covers = uiRenderer.Prepare(eng::Engine::Current()->GetScene(), w, h);
+            const bool covers = uiRenderer.Prepare(eng::Engine::Current()->GetScene(), w, h, opaque);
             interfaceMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
             return covers;
         },

@@ -389,7 +389,8 @@ void RenderDevice::RenderModelViews(RenderStats& stats) {
     modelViewPass(stats);
 }
 
-void RenderDevice::Render(Scene& scene, int w, int h, RenderStats& stats, bool hidden) {
+void RenderDevice::Render(Scene& scene, int w, int h, RenderStats& stats, bool hidden,
+                          const std::vector<FrameRect>& opaque) {
     width = w;
     height = h;
     current = nullptr;
@@ -425,6 +426,18 @@ void RenderDevice::Render(Scene& scene, int w, int h, RenderStats& stats, bool h
     glClearStencil(0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // What the interface paints opaque gets the nearest depth: every fragment there fails the
+    // depth test before it is shaded (the software rasteriser's and a phone's main cost).
+    if (!opaque.empty()) {
+        glEnable(GL_SCISSOR_TEST);
+        glClearDepthf(0.0f);
+        for (const FrameRect& r : opaque) {
+            glScissor(r.x, r.y, r.width, r.height);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glClearDepthf(1.0f);
+        glDisable(GL_SCISSOR_TEST);
+    }
     glActiveTexture(GL_TEXTURE0 + ShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowMap->DepthTexture());
 

@@ -39,7 +39,9 @@ public:
     void RenderModelViews(RenderStats& stats);
     // The 3D pass into the default framebuffer. `hidden`: the overlays will cover the whole frame
     // opaque, so it is only cleared (no shadow map, no scene: they could not change a pixel).
-    void Render(Scene& scene, int width, int height, RenderStats& stats, bool hidden = false);
+    // Under the `opaque` rects (covered by the overlays too) nothing of the scene is shaded.
+    void Render(Scene& scene, int width, int height, RenderStats& stats, bool hidden = false,
+                const std::vector<FrameRect>& opaque = {});
     // Leaves the GL state plain for the overlays (no depth test, no culling, full viewport).
     void PrepareOverlays(int width, int height);
     Picture ReadPixels(int width, int height) const;

@@ -30,9 +30,10 @@ void Renderer::Render(Scene& scene, int width, int height) {
     sceneHidden = false;
     if (!device) return;
     device->RenderModelViews(stats);
+    opaqueRects.clear();
     for (const OverlayEntry& o : overlays)
-        if (o.prepare && o.prepare(width, height)) sceneHidden = true;
-    device->Render(scene, width, height, stats, sceneHidden);
+        if (o.prepare && o.prepare(width, height, opaqueRects)) sceneHidden = true;
+    device->Render(scene, width, height, stats, sceneHidden, opaqueRects);
     if (overlays.empty()) return;
     device->PrepareOverlays(width, height);
     for (const OverlayEntry& o : overlays) o.draw(width, height);

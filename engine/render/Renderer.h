@@ -26,6 +26,11 @@ struct RenderStats {
     int modelViewsWaiting = 0;   // tiles shown in the UI that wait for a later frame to be drawn
 };
 
+// A rect of the frame in pixels, origin bottom-left.
+struct FrameRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 struct RendererConfig {
     // Draws nothing and touches no GL at all (headless runs). Everything else keeps working:
     // cameras compute rays, renderers hold meshes and materials, particles simulate.
@@ -73,9 +78,10 @@ public:
     using Overlay = std::function<void(int width, int height)>;
     void AddOverlay(Overlay overlay) { overlays.push_back({{}, std::move(overlay)}); }
     // An overlay laid out before the 3D pass: `prepare` runs first (after the models shown in
-    // the UI are drawn into their tiles) and says whether the overlay will cover the whole frame
-    // with opaque colour; the frame's scene is then not drawn under it, only cleared.
-    using OverlayLayout = std::function<bool(int width, int height)>;
+    // the UI are drawn into their tiles), adds the rects it will paint opaque to `opaque`, and
+    // says whether it will cover the whole frame so; the frame's scene is then not drawn under
+    // it, only cleared. Under the rects the scene is left unshaded (they are drawn over anyway).
+    using OverlayLayout = std::function<bool(int width, int height, std::vector<FrameRect>& opaque)>;
     void AddOverlay(OverlayLayout prepare, Overlay overlay) {
         overlays.push_back({std::move(prepare), std::move(overlay)});
     }
@@ -100,6 +106,7 @@ private:
     };
     std::vector<OverlayEntry> overlays;
     RenderStats stats;
+    std::vector<FrameRect> opaqueRects;
     bool sceneHidden = false;
     int lastWidth = 0;
     int lastHeight = 0;

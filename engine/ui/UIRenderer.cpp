@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/LoadTimes.h"
@@ -229,6 +230,20 @@ bool UIRenderer::Prepare(Scene& scene, int width, int height) {
     preparedHeight = height;
     covered = mesh.Covers(UIRect{glm::vec2(0.0f), glm::vec2(float(width), float(height))}, &firstShown);
     return covered;
+}
+
+bool UIRenderer::Prepare(Scene& scene, int width, int height, std::vector<FrameRect>& opaque) {
+    const bool all = Prepare(scene, width, height);
+    if (all) return true;
+    // A clear per rect costs a little: rects too small to spare much shading are left out.
+    constexpr int kSmallest = 48;
+    for (const UIOccluder& o : mesh.Occluders()) {
+        const int x0 = std::max(0, int(std::ceil(o.rect.min.x))), y0 = std::max(0, int(std::ceil(o.rect.min.y)));
+        const int x1 = std::min(width, int(std::floor(o.rect.max.x)));
+        const int y1 = std::min(height, int(std::floor(o.rect.max.y)));
+        if (x1 - x0 >= kSmallest && y1 - y0 >= kSmallest) opaque.push_back(FrameRect{x0, y0, x1 - x0, y1 - y0});
+    }
+    return false;
 }
 
 void UIRenderer::Draw(Scene& scene, int width, int height) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/render/Renderer.h"
 #include "engine/ui/UIMesh.h"
 
 namespace eng {
@@ -27,6 +29,8 @@ public:
     // at full black, a full-screen panel), so nothing under it needs drawing. What it covers
     // is not drawn by Draw either.
     bool Prepare(Scene& scene, int width, int height);
+    // The same, adding the larger rects it paints opaque (whole pixels inside them) to `opaque`.
+    bool Prepare(Scene& scene, int width, int height, std::vector<FrameRect>& opaque);
     // Frees the GL objects now (the context must still be current).
     void Release();
 

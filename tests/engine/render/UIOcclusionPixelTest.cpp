@@ -92,7 +92,9 @@ protected:
         eng::Renderer renderer;
         eng::UIRenderer interface;
         if (layoutFirst)
-            renderer.AddOverlay([&](int w, int h) { return interface.Prepare(scene, w, h); },
+            renderer.AddOverlay([&](int w, int h, std::vector<eng::FrameRect>& opaque) {
+                                    return interface.Prepare(scene, w, h, opaque);
+                                },
                                 [&](int w, int h) { interface.Draw(scene, w, h); });
         else
             renderer.AddOverlay([&](int w, int h) { interface.Draw(scene, w, h); });
