@@ -76,9 +76,10 @@ public:
     // Whether one quad covers all of `screen` opaque; its index, the first quad that shows, in
     // `from` (everything drawn before it, the 3D scene included, is hidden under it).
     bool Covers(const UIRect& screen, size_t* from = nullptr) const;
-    // A colour this opaque lets less than a quarter of the smallest step of an 8-bit channel
-    // through: what is under it cannot change a pixel.
-    static constexpr float kOpaque = 1.0f - 0.25f / 255.0f;
+    // A colour this opaque lets less than the smallest step of an 8-bit channel through: what
+    // is under it moves no pixel by more than that one step (the fade from black as the game
+    // opens is this opaque in a first frame that comes up to 4 ms after the fade began).
+    static constexpr float kOpaque = 1.0f - 1.0f / 255.0f;
 
     static bool Samples(UIDrawMode mode) { return mode != UIDrawMode::Rounded && mode != UIDrawMode::Solid; }
     // A colour with an extra opacity factor, premultiplied for the UI's blending.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +129,7 @@ TEST_F(UIOcclusion, ASceneUnderAnOpaqueFullScreenQuadIsNotDrawnAndThePictureStay
     } const cases[] = {
         {"solid black", 1.0f, eng::ImageType::Simple, false, {kWidth, kHeight}, true},
         {"the first frame of a fade from black", 0.9999994f, eng::ImageType::Simple, false, {kWidth, kHeight}, true},
+        {"a first frame 3.5 ms into the fade", 0.9965f, eng::ImageType::Simple, false, {kWidth, kHeight}, true},
         {"a fade under way", 0.99f, eng::ImageType::Simple, false, {kWidth, kHeight}, false},
         {"rounded corners", 1.0f, eng::ImageType::Rounded, false, {kWidth, kHeight}, false},
         {"an opaque sprite (its texels are not looked at)", 1.0f, eng::ImageType::Simple, true, {kWidth, kHeight}, false},
@@ -149,7 +152,11 @@ TEST_F(UIOcclusion, ASceneUnderAnOpaqueFullScreenQuadIsNotDrawnAndThePictureStay
         EXPECT_EQ(hidden, c.hidden) << c.what;
         EXPECT_EQ(stats.drawCalls == 0, c.hidden) << c.what << ": draw calls " << stats.drawCalls;
         ASSERT_EQ(laidOutFirst.rgba.size(), drawnUnder.rgba.size());
-        EXPECT_TRUE(laidOutFirst.rgba == drawnUnder.rgba) << c.what << ": the picture changed";
+        // What shows through an almost opaque cover is under one step of a channel.
+        int most = 0;
+        for (size_t i = 0; i < laidOutFirst.rgba.size(); ++i)
+            most = std::max(most, std::abs(int(laidOutFirst.rgba[i]) - int(drawnUnder.rgba[i])));
+        EXPECT_LE(most, c.alpha < 1.0f ? 1 : 0) << c.what << ": the picture changed";
         // The quad over the cover shows in both.
         const uint8_t* green = laidOutFirst.Pixel(200, kHeight - 1 - 300);
         EXPECT_GT(green[1], 250) << c.what;
