@@ -928,12 +928,17 @@ void WorldImpl::settleEarly() {
     // a body with a shorter delay is marked ready as soon as its own delay has passed. Its island
     // (what it touches, and what that touches) still sleeps only when every body of it is ready,
     // and the first push or touch from an awake body wakes it again, as Bullet does.
+    //
+    // A kinematic body is in no island: Bullet puts it to sleep by itself once it has stood still
+    // for 2 s. While awake it wakes every body it touches, each step, so what rests on a still
+    // kinematic body (objects on a cupboard that has not broken yet) could not sleep before it
+    // does: one with a shorter delay sleeps as soon as that has passed. Moving it wakes it again.
     for (auto& bp : bodies) {
         BodyState& b = *bp;
-        if (!b.inWorld || b.sleepDelay >= gDeactivationTime || b.info.kind != ProxyInfo::Kind::Dynamic) continue;
+        if (!b.inWorld || b.sleepDelay >= gDeactivationTime || b.info.kind == ProxyInfo::Kind::Static) continue;
         btRigidBody& body = *b.body;
-        if (body.getActivationState() == ACTIVE_TAG && body.getDeactivationTime() >= b.sleepDelay)
-            body.setActivationState(WANTS_DEACTIVATION);
+        if (body.getActivationState() != ACTIVE_TAG || body.getDeactivationTime() < b.sleepDelay) continue;
+        body.setActivationState(b.info.kind == ProxyInfo::Kind::Kinematic ? ISLAND_SLEEPING : WANTS_DEACTIVATION);
     }
 }
 

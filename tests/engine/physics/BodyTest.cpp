@@ -363,23 +363,29 @@ TEST_F(BodyTest, SleepThresholds) {
 }
 
 // A body's sleep delay is how long it rests before it sleeps: the body's own, else the world's,
-// Bullet's 2 s at most. A body resting on one that is still awake waits for it (they sleep as one).
+// Bullet's 2 s at most. A body resting on one that is still awake waits for it (they sleep as one);
+// one resting on a still kinematic body is woken by it while it is awake, and rests for its own
+// delay once that one sleeps, after the kinematic body's own delay.
 TEST_F(BodyTest, SleepDelays) {
     struct Case {
         const char* name;
         float delay;         // the body's own; negative: the world's
         float worldDelay;    // negative: left at Bullet's
-        bool onLateSleeper;  // resting on a crate that keeps Bullet's delay
+        bool onLateSleeper;  // resting on a crate
+        float crateDelay;    // the crate's own delay; negative: Bullet's
+        bool crateKinematic;
         float asleepAfter;   // seconds from the start of the rest
     };
     const Case cases[] = {
-        {"own quarter second", 0.25f, -1.0f, false, 0.25f},
-        {"own second", 1.0f, -1.0f, false, 1.0f},
-        {"Bullet's", -1.0f, -1.0f, false, 2.0f},
-        {"the world's half second", -1.0f, 0.5f, false, 0.5f},
-        {"own over the world's", 1.0f, 0.25f, false, 1.0f},
-        {"longer than Bullet's", 5.0f, -1.0f, false, 2.0f},
-        {"on a body that sleeps later", 0.25f, -1.0f, true, 2.0f},
+        {"own quarter second", 0.25f, -1.0f, false, -1.0f, false, 0.25f},
+        {"own second", 1.0f, -1.0f, false, -1.0f, false, 1.0f},
+        {"Bullet's", -1.0f, -1.0f, false, -1.0f, false, 2.0f},
+        {"the world's half second", -1.0f, 0.5f, false, -1.0f, false, 0.5f},
+        {"own over the world's", 1.0f, 0.25f, false, -1.0f, false, 1.0f},
+        {"longer than Bullet's", 5.0f, -1.0f, false, -1.0f, false, 2.0f},
+        {"on a body that sleeps later", 0.25f, -1.0f, true, -1.0f, false, 2.0f},
+        {"on a still kinematic crate that keeps Bullet's", 0.25f, -1.0f, true, -1.0f, true, 2.25f},
+        {"on a still kinematic crate with half a second", 0.25f, -1.0f, true, 0.5f, true, 0.75f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,7 +403,9 @@ TEST_F(BodyTest, SleepDelays) {
         box("Floor", -0.5f, 1.0f, 0.0f)->SetLocalScale({40, 1, 40});
         float y = 0.1f;
         if (c.onLateSleeper) {
-            box("Crate", 0.25f, 0.5f, 5.0f);
+            RigidBody* crate = box("Crate", 0.25f, 0.5f, 5.0f)->Get<RigidBody>();
+            crate->sleepDelay = c.crateDelay;
+            crate->isKinematic = c.crateKinematic;
             y = 0.6f;
         }
         RigidBody* body = box("Piece", y, 0.2f, 0.5f)->Get<RigidBody>();

@@ -151,6 +151,12 @@ SHARD_SLEEP_DELAY = 0.3
 # through each other): four solver iterations settle it where a stack needs the engine's ten. An
 # island with a ragdoll, a joint or a body that keeps the full count is solved with the full count.
 SHARD_SOLVER_ITERATIONS = 4
+# A member (a piece of furniture, a small object) sleeps after 0.5 s at rest instead of 2 s: a
+# room starts with every body awake, and one that is knocked and settles again costs a physics
+# step for as long as it waits. Half a second below the sleep speeds is well past a bounce or a
+# slide coming to rest (see the shards above); a body tipping over is past 1 rad/s sooner.
+# Kinematic members (cupboards, shelves) too: while awake they keep what stands on them awake.
+MEMBER_SLEEP_DELAY = 0.5
 
 
 # Bursts played when a member breaks, by material.  Colours fade to transparent.
@@ -366,7 +372,7 @@ class Piece:
             comps.append(box_collider(np.asarray(c) - center, size))
         else:
             comps.append(box_collider((0, 0, 0), hi - lo))
-        comps.append(rigid_body(m.mass, kinematic=m.kinematic))
+        comps.append(rigid_body(m.mass, kinematic=m.kinematic, sleep_delay=MEMBER_SLEEP_DELAY))
         base = f"{m.name}"
         ext = hi - lo
         amount = m.burst_amount if m.burst_amount is not None else 8 + 30 * float(np.cbrt(ext.prod()))

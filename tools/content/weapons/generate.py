@@ -185,10 +185,15 @@ def explosion_effect(radius):
                                                   node("Sparks", WEAPON_LAYER, [sparks])])
 
 
+# A weapon that has landed sleeps after half a second at rest instead of 2 s (every throw leaves
+# one in the room); half a second below the sleep speeds is past any bounce or slide.
+SLEEP_DELAY = 0.5
+
+
 def thrown_template(w, t, mesh):
     comps = [
         {"type": "RigidBody", "mass": w.mass_at(t), "drag": 0.05, "angularDrag": 0.3 if w.heaviness == "Heavy" else 0.1,
-         "useGravity": False, "isKinematic": False, "continuous": True},
+         "useGravity": False, "isKinematic": False, "continuous": True, "sleepDelay": SLEEP_DELAY},
         collider(w, t, mesh),
         {"type": "MeshRenderer", "mesh": mesh_ref(w, t), "material": MATERIAL, "castShadows": True},
     ]
