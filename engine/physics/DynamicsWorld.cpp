@@ -65,4 +65,43 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     for (auto& [body, state] : quieted) body->forceActivationState(state);
 }
 
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    sweptClear.clear();
+    if (!sweepOnce || !getDispatchInfo().m_useContinuous) return;
+    // The bodies Bullet has just swept (its test: awake, dynamic, convex, moving more than the
+    // threshold in a step), with the end of the motion they were swept along.
+    btTransform predicted;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        const btScalar threshold = body->getCcdSquareMotionThreshold();
+        if (threshold == 0 || !body->isActive() || body->isStaticOrKinematicObject()) continue;
+        if (!body->getCollisionShape()->isConvex()) continue;
+        body->predictIntegratedTransform(timeStep, predicted);
+        if ((predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2() <= threshold) continue;
+        sweptClear.emplace_back(body, predicted.getOrigin());
+    }
+    // Those that met something ahead are swept again after the solver.
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+        const btCollisionObject* met = m_predictiveManifolds[i]->getBody0();
+        std::erase_if(sweptClear, [met](const auto& s) { return s.first == met; });
+    }
+}
+
+void DynamicsWorld::integrateTransforms(btScalar timeStep) {
+    unswept.clear();
+    btTransform predicted;
+    for (auto& [body, sweptTo] : sweptClear) {
+        if (!body->isActive()) continue;
+        body->predictIntegratedTransform(timeStep, predicted);
+        const btScalar slack = btScalar(0.5) * body->getCcdSweptSphereRadius();
+        if ((predicted.getOrigin() - sweptTo).length2() > slack * slack) continue;
+        unswept.emplace_back(body, body->getCcdMotionThreshold());
+        body->setCcdMotionThreshold(0);
+    }
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    for (auto& [body, threshold] : unswept) body->setCcdMotionThreshold(threshold);
+    sweptClear.clear();
+}
+
 }  // namespace eng

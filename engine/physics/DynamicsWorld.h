@@ -31,17 +31,35 @@ public:
 
     void solveConstraints(btContactSolverInfo& info) override;
 
+    // Continuous collision detection sweeps a fast body once a step where Bullet sweeps it twice:
+    // before the solver, to give it a contact ahead of where it is (a predictive contact, which
+    // takes the blow of an impact in the step it happens), and after it, along the motion the
+    // solver left it, to stop it at what it would pass through (clamping). Where the solver left
+    // the motion as it was swept ahead (within half the swept sphere: gravity's pull over a step)
+    // and the sweep ahead met nothing, the second sweep would meet nothing either and is left
+    // out; a body that met something ahead, or that the solver turned, is swept again. False
+    // gives Bullet's two sweeps.
+    bool sweepOnce = true;
+
     // Joins bodies by their manifolds that hold contact points.
     class TouchIslands : public btSimulationIslandManager {
     public:
         void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
     };
 
+protected:
+    void createPredictiveContacts(btScalar timeStep) override;
+    void integrateTransforms(btScalar timeStep) override;
+
 private:
     TouchIslands touchIslands;
     // Awake kinematic bodies, asleep for Bullet while it builds the islands (where its waking
     // happens), with the activation state to give back.
     std::vector<std::pair<btRigidBody*, int>> quieted;
+    // Bodies swept ahead this step that met nothing, with where the sweep ended.
+    std::vector<std::pair<btRigidBody*, btVector3>> sweptClear;
+    // Bodies whose second sweep is left out, with their motion threshold to give back.
+    std::vector<std::pair<btRigidBody*, btScalar>> unswept;
 };
 
 }  // namespace eng

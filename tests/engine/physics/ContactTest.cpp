@@ -2,6 +2,11 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/DynamicsWorld.h"
+#include "engine/physics/WorldImpl.h"
+
+// Bullet counts the continuous sweeps of fast bodies here.
+extern int gNumClampedCcdMotions;
 
 using namespace eng;
 using physics_test::EventLog;
@@ -61,14 +66,25 @@ INSTANTIATE_TEST_SUITE_P(Drops, DropTest,
 using ContactTest = physics_test::PhysicsTest;
 
 // A fast body with continuous collision detection stops at a thin wall instead of passing it,
-// and the contact carries its whole momentum; without it the same throw goes through.
+// and the contact carries its whole momentum; without it the same throw goes through. In open
+// space it is swept once a step (Bullet's own way sweeps it twice: ahead of the solver and after).
 TEST_F(ContactTest, ContinuousBodyStopsAtThinWall) {
     struct Case {
+        const char* name;
         bool continuous;
+        bool sweepOnce;
         bool stops;
+        int sweepsPerStep;  // while it flies
     };
-    for (Case c : {Case{true, true}, Case{false, false}}) {
-        SCOPED_TRACE(c.continuous ? "continuous" : "discrete");
+    const Case cases[] = {
+        {"continuous", true, true, true, 1},
+        {"continuous, swept as Bullet does", true, false, true, 2},
+        {"discrete", false, true, false, 0},
+    };
+    auto& bullet = static_cast<DynamicsWorld&>(world.Impl().Bullet());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bullet.sweepOnce = c.sweepOnce;
         Scene local;
         Object* wall = local.Create("Wall");
         wall->SetPosition({3, 0, 0});
@@ -84,6 +100,11 @@ TEST_F(ContactTest, ContinuousBodyStopsAtThinWall) {
         auto* log = brick->Add<EventLog>();
         body->SetVelocity({15, 0, 0});
 
+        // Flying through open space towards the wall, 0.25 m a step: more than its half thickness.
+        const int sweepsBefore = gNumClampedCcdMotions;
+        int steps = 0;
+        for (; steps < 20 && brick->Position().x < 2.5f; ++steps) world.Step();
+        EXPECT_EQ(gNumClampedCcdMotions - sweepsBefore, c.sweepsPerStep * steps);
         Run(1.0f);
 
         if (c.stops) {
@@ -94,7 +115,40 @@ TEST_F(ContactTest, ContinuousBodyStopsAtThinWall) {
         } else {
             EXPECT_GT(brick->Position().x, 3.0f);
         }
+        local.RunDeferred();
     }
+    bullet.sweepOnce = true;
+}
+
+// A fast body whose motion the solver changes after it was swept ahead is swept again: gravity's
+// pull over a step leaves it within half its swept sphere of the path swept ahead, a pull forty
+// times as strong does not.
+TEST_F(ContactTest, FastBodyTurnedAfterTheSweepAheadIsSweptAgain) {
+    struct Case {
+        const char* name;
+        float gravity;
+        int sweepsPerStep;
+    };
+    const Case cases[] = {
+        {"the usual pull", 9.81f, 1},
+        {"forty times as strong", 400.0f, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.SetGravity({0, -c.gravity, 0});
+        Scene local;
+        Object* brick = local.Create("Brick");
+        auto* body = brick->Add<RigidBody>();
+        body->mass = 2.0f;
+        body->continuous = true;
+        brick->Add<BoxCollider>()->size = glm::vec3(0.1f);
+        body->SetVelocity({15, 0, 0});
+        const int sweepsBefore = gNumClampedCcdMotions;
+        for (int i = 0; i < 5; ++i) world.Step();
+        EXPECT_EQ(gNumClampedCcdMotions - sweepsBefore, 5 * c.sweepsPerStep);
+        local.RunDeferred();
+    }
+    world.SetGravity({0, -9.81f, 0});
 }
 
 // Contact-begin is per pair of colliders: a compound body reports each of its colliders, and the
