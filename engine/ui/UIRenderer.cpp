@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <string>
 
 #include "engine/core/LoadTimes.h"
@@ -219,6 +220,32 @@ unsigned UIRenderer::textureFor(const UIBitmap& bitmap) {
     return t.name;
 }
 
+size_t UIRenderer::flatCover(int width, int height, glm::vec3& colour) const {
+    // The covering quad is one flat colour on every pixel and lets nothing through; each plain
+    // full-screen quad over it blends its flat colour over that, as the blending would (a
+    // channel kept to 8 bits at every step, as the framebuffer keeps it).
+    const std::vector<UIVertex>& v = mesh.Vertices();
+    auto fullScreenFlat = [&](size_t q) {
+        const UIVertex* c = &v[q * 4];
+        if (int(c[0].mode + 0.5f) != int(UIDrawMode::Solid)) return false;
+        for (int k = 1; k < 4; ++k)
+            if (c[k].color != c[0].color) return false;
+        glm::vec2 lo = c[0].position, hi = c[0].position;
+        for (int k = 1; k < 4; ++k) {
+            lo = glm::min(lo, c[k].position);
+            hi = glm::max(hi, c[k].position);
+        }
+        return lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= float(width) && hi.y >= float(height);
+    };
+    colour = glm::vec3(0.0f);
+    size_t flat = 0;
+    for (size_t q = firstShown; q < mesh.QuadCount() && (q == firstShown || fullScreenFlat(q)); ++q, ++flat) {
+        const glm::vec4& c = v[q * 4].color;  // premultiplied
+        colour = glm::round((glm::vec3(c) + colour * (1.0f - c.a)) * 255.0f) / 255.0f;
+    }
+    return flat;
+}
+
 bool UIRenderer::Prepare(Scene& scene, int width, int height) {
     mesh.Clear();
     firstShown = 0;
@@ -253,9 +280,13 @@ void UIRenderer::Draw(Scene& scene, int width, int height) {
     if (width <= 0 || height <= 0) return;
     if (mesh.Batches().empty() || !createObjects()) return;
 
-    // The runs that show: quads drawn before one that covers the whole viewport are left out
-    // (and that one becomes a clear).
-    const auto firstIndex = uint32_t((covered ? firstShown + 1 : 0) * 6);
+    // The runs that show: quads drawn before one that covers the whole viewport are left out,
+    // and that one and the flat full-screen ones right over it (a dimming scrim on the fade)
+    // become one clear.
+    glm::vec3 clearColour(0.0f);
+    size_t flat = 0;
+    if (covered) flat = flatCover(width, height, clearColour);
+    const auto firstIndex = uint32_t((covered ? firstShown + flat : 0) * 6);
     auto shown = [firstIndex](const UIBatch& b) { return b.firstIndex + b.indexCount > firstIndex; };
     // Upload first: painting may have added glyphs to the atlas.
     for (const UIBatch& b : mesh.Batches())
@@ -273,10 +304,8 @@ void UIRenderer::Draw(Scene& scene, int width, int height) {
     glBlendEquation(GL_FUNC_ADD);
     glViewport(0, 0, width, height);
     if (covered) {
-        // The quad that covers everything is one flat colour over every pixel (it lets nothing
-        // through): a clear to that colour draws the same, without shading a full screen.
-        const glm::vec4 c = mesh.Vertices()[firstShown * 4].color;
-        glClearColor(c.r, c.g, c.b, 1.0f);
+        // A clear to the colour those quads make draws the same, without shading a full screen.
+        glClearColor(clearColour.r, clearColour.g, clearColour.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
 

@@ -3,6 +3,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIMesh.h"
 
@@ -45,6 +47,9 @@ private:
     bool createObjects();
     unsigned textureFor(const UIBitmap& bitmap);
     void uploadMipChain(const UIBitmap& bitmap);
+    // How many quads from the covering one on lay one flat colour over the whole viewport, and
+    // the colour they leave there.
+    size_t flatCover(int width, int height, glm::vec3& colour) const;
 
     UIMesh mesh;
     // The size Prepare laid the mesh out for (0 x 0: not prepared), and the quad that covers it all.

@@ -163,6 +163,41 @@ TEST_F(UIOcclusion, ASceneUnderAnOpaqueFullScreenQuadIsNotDrawnAndThePictureStay
     }
 }
 
+// The privacy question of a first start: a dimming scrim over the fade from black, a panel
+// over both. The fade and the scrim become one clear of the colour they make; the picture is
+// the one of every quad drawn over the scene, within one step of a channel.
+TEST_F(UIOcclusion, FullScreenColoursOverTheCoverMakeOneClearOfTheSamePicture) {
+    struct Case {
+        const char* what;
+        Color cover;
+        Color scrim;
+    } const cases[] = {
+        {"black under a blue scrim", Color(0, 0, 0, 0.9999994f), Color(0.04f, 0.05f, 0.1f, 0.8f)},
+        {"grey under a half scrim", Color(0.5f, 0.4f, 0.3f, 1.0f), Color(0.9f, 0.1f, 0.2f, 0.5f)},
+    };
+    eng::Image* cover = fullScreen(Color(0, 0, 0));
+    eng::Image* scrim = fullScreen(Color(0, 0, 0));
+    image(nullptr, {180, 320}, {200, 120}, Color(1, 1, 1));
+    for (const Case& c : cases) {
+        cover->color = c.cover;
+        scrim->color = c.scrim;
+        bool hidden = false;
+        const eng::Picture laidOutFirst = frame(true, nullptr, &hidden);
+        const eng::Picture drawnUnder = frame(false);
+        EXPECT_TRUE(hidden) << c.what;
+        ASSERT_EQ(laidOutFirst.rgba.size(), drawnUnder.rgba.size());
+        int most = 0;
+        for (size_t i = 0; i < laidOutFirst.rgba.size(); ++i)
+            most = std::max(most, std::abs(int(laidOutFirst.rgba[i]) - int(drawnUnder.rgba[i])));
+        EXPECT_LE(most, 1) << c.what;
+        // The scrim over the cover, and the panel over both.
+        const uint8_t* corner = laidOutFirst.Pixel(5, 5);
+        const float red = c.scrim.r * c.scrim.a + c.cover.r * (1.0f - c.scrim.a);
+        EXPECT_NEAR(corner[0], red * 255.0f, 1.0f) << c.what;
+        EXPECT_EQ(laidOutFirst.Pixel(180, kHeight - 1 - 320)[1], 255) << c.what;
+    }
+}
+
 // The rects a quad reports as opaque hold its own colour whatever was under them: drawn over
 // red and over green, every pixel inside them comes out the same.
 TEST_F(UIOcclusion, OccludersCoverOnlyPixelsTheirQuadMakesOpaque) {
