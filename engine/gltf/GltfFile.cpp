@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/assets/Asset.h"
+#include "engine/gltf/GltfBinary.h"
 
 namespace eng::gltf {
 
@@ -18,10 +19,11 @@ bool skipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
 }
 }  // namespace
 
-std::shared_ptr<const Model> Parse(const std::string& file) {
-    auto it = cache().find(file);
-    if (it != cache().end()) return it->second;
-    std::string bytes = Assets::ReadFile(file);
+std::shared_ptr<Model> ParseJson(const std::string& file) {
+    return ParseJson(file, Assets::ReadFile(file));
+}
+
+std::shared_ptr<Model> ParseJson(const std::string& file, const std::string& bytes) {
     auto model = std::make_shared<Model>();
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&skipImage, nullptr);
@@ -36,6 +38,23 @@ std::shared_ptr<const Model> Parse(const std::string& file) {
                                                 unsigned(bytes.size()), baseDir)
                   : loader.LoadASCIIFromString(model.get(), &err, &warn, bytes.data(), unsigned(bytes.size()), baseDir);
     if (!ok) throw AssetError(file + ": not a readable glTF file: " + (err.empty() ? warn : err));
+    return model;
+}
+
+std::shared_ptr<const Model> Parse(const std::string& file) {
+    auto it = cache().find(file);
+    if (it != cache().end()) return it->second;
+    std::string bytes = Assets::ReadFile(file);
+    std::shared_ptr<Model> model;
+    // The binary form the content tools write beside the file, when there is one: no JSON to parse.
+    if (file.ends_with(".gltf") && Assets::Exists(BinaryName(file))) {
+        const size_t slash = file.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+        model = std::make_shared<Model>();
+        ReadBinary(Assets::ReadFile(BinaryName(file)), SourceHash(bytes), BinaryName(file), file, folder, *model);
+    } else {
+        model = ParseJson(file, bytes);
+    }
     cache()[file] = model;
     return model;
 }

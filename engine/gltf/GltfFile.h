@@ -12,8 +12,12 @@ namespace eng::gltf {
 
 using Model = tinygltf::Model;
 
-// The parsed file, cached by name; throws AssetError naming the file.
+// The parsed file, cached by name; throws AssetError naming the file. A .gltf with a binary form
+// beside it (GltfBinary.h) is read from that.
 std::shared_ptr<const Model> Parse(const std::string& file);
+// The file's own JSON (or .glb) read by the glTF library, uncached: what the binary form is made from.
+std::shared_ptr<Model> ParseJson(const std::string& file);
+std::shared_ptr<Model> ParseJson(const std::string& file, const std::string& bytes);
 void ClearCache();
 // "file.gltf#part" -> file, part ("" when there is no '#').
 void SplitName(const std::string& name, std::string& file, std::string& part);

@@ -10,6 +10,8 @@ namespace eng {
 // Expands {"include": "data/file.json"} values anywhere in a JSON tree by that file's content,
 // so that large authored tables (catalogues, room lists) live in files of their own.
 Json ExpandIncludes(const Json& value, const std::string& file, int depth = 0);
+// The same in place: only the include objects are replaced, the rest of the tree is not copied.
+void ExpandIncludesInPlace(Json& value, const std::string& file, int depth = 0);
 
 // An authored data record loaded by name from assets/<name>.json ("data/rooms" -> assets/data/rooms.json),
 // read field by field through the record's Reflect list. T is a plain record with a static Reflect.

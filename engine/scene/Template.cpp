@@ -14,7 +14,8 @@ std::string fileOf(const std::string& name, bool& isScene) {
     return "templates/" + name + ".json";
 }
 
-void readNode(const Json& j, TemplateNode& out, LoadContext& ctx, const std::string& path, int depth);
+// Reads a node of a parsed file; component field values are moved out of `j`.
+void readNode(Json& j, TemplateNode& out, LoadContext& ctx, const std::string& path, int depth);
 
 void applyOverrides(TemplateNode& node, const Json& overrides, LoadContext& ctx) {
     if (!overrides.is_array()) ctx.Fail("'overrides' must be an array");
@@ -52,7 +53,7 @@ void readPose(const Json& j, TemplateNode& out, LoadContext& ctx) {
     ctx.field.clear();
 }
 
-void readNode(const Json& j, TemplateNode& out, LoadContext& ctx, const std::string& path, int depth) {
+void readNode(Json& j, TemplateNode& out, LoadContext& ctx, const std::string& path, int depth) {
     ctx.node = path.empty() && j.is_object() ? j.value("name", std::string()) : path;
     ctx.field.clear();
     if (depth > 64) ctx.Fail("nodes nested too deeply");
@@ -106,7 +107,7 @@ void readNode(const Json& j, TemplateNode& out, LoadContext& ctx, const std::str
     if (j.contains("components")) {
         ctx.field = "components";
         if (!j["components"].is_array()) ctx.Fail("expected an array");
-        for (const Json& c : j["components"]) {
+        for (Json& c : j["components"]) {
             ctx.field = "components";
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
                 ctx.Fail("each component needs a \"type\"");
@@ -117,15 +118,18 @@ void readNode(const Json& j, TemplateNode& out, LoadContext& ctx, const std::str
             TemplateComponent tc;
             tc.type = info;
             tc.fields = Json::object();
-            for (auto& [k, v] : c.items())
-                if (k != "type") tc.fields[k] = ExpandIncludes(v, ctx.file);
+            for (auto& [k, v] : c.items()) {
+                if (k == "type") continue;
+                ExpandIncludesInPlace(v, ctx.file);
+                tc.fields[k] = std::move(v);
+            }
             out.components.push_back(std::move(tc));
         }
     }
     if (j.contains("children")) {
         ctx.field = "children";
         if (!j["children"].is_array()) ctx.Fail("expected an array");
-        for (const Json& c : j["children"]) {
+        for (Json& c : j["children"]) {
             TemplateNode child;
             std::string childName = c.is_object() ? c.value("name", std::string("?")) : std::string("?");
             readNode(c, child, ctx, path.empty() ? childName : path + "/" + childName, depth + 1);
@@ -182,7 +186,7 @@ void Template::Check(const TemplateNode& root, const std::string& file) {
     checkTree(root, nullptr, "", ctx, true);
 }
 
-std::unique_ptr<Template> Template::FromJson(const Json& j, const std::string& file, bool isScene) {
+std::unique_ptr<Template> Template::FromJson(Json j, const std::string& file, bool isScene) {
     auto t = std::make_unique<Template>();
     t->file = file;
     t->isScene = isScene;
@@ -193,7 +197,7 @@ std::unique_ptr<Template> Template::FromJson(const Json& j, const std::string& f
         if (!j.contains("objects") || !j["objects"].is_array()) ctx.Fail("a scene needs an \"objects\" array");
         t->root.name = "";
         t->root.scopeRoot = true;
-        for (const Json& o : j["objects"]) {
+        for (Json& o : j["objects"]) {
             TemplateNode n;
             std::string nm = o.is_object() ? o.value("name", std::string("?")) : std::string("?");
             readNode(o, n, ctx, nm, 1);
@@ -248,7 +252,7 @@ std::unique_ptr<Template> Template::Load(const std::string& name) {
     } catch (const std::exception& e) {
         throw AssetError(file + ": not valid JSON: " + e.what());
     }
-    return FromJson(j, file, isScene);
+    return FromJson(std::move(j), file, isScene);
 }
 
 void Codec<Template*>::Read(const Json& v, Template*& out, LoadContext& ctx) {

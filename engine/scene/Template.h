@@ -50,8 +50,9 @@ public:
     std::string file;
     bool isScene = false;
 
-    // Parses and checks a template; throws AssetError naming the file, node and field.
-    static std::unique_ptr<Template> FromJson(const Json& j, const std::string& file, bool isScene);
+    // Parses and checks a template; throws AssetError naming the file, node and field. The field
+    // values of the components are moved out of `j` (pass a temporary where it is not needed after).
+    static std::unique_ptr<Template> FromJson(Json j, const std::string& file, bool isScene);
     static std::unique_ptr<Template> Load(const std::string& name);
     // Checks every component's fields (types, references) against a tree; throws AssetError.
     static void Check(const TemplateNode& root, const std::string& file);
