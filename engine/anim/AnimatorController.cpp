@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/core/JsonText.h"
 
 namespace eng {
 
@@ -97,7 +98,7 @@ std::unique_ptr<AnimatorController> AnimatorController::Load(const std::string& 
     std::string file = name.ends_with(".json") ? name : name + ".json";
     Json j;
     try {
-        j = Json::parse(Assets::ReadFile(file));
+        j = ParseJsonText(Assets::ReadFile(file));
     } catch (const AssetError&) {
         throw;
     } catch (const std::exception& e) {

@@ -48,13 +48,15 @@ std::string Assets::Path(const std::string& name) { return Root() + "/" + name; 
 
 bool Assets::Exists(const std::string& name) { return std::filesystem::exists(Path(name)); }
 
-std::string Assets::ReadFile(const std::string& name) {
-    const std::string path = Path(name);
+namespace {
+template <class Bytes>
+Bytes readWhole(const std::string& name) {
+    const std::string path = Assets::Path(name);
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) throw AssetError(name + ": cannot open file (" + path + ")");
     // One read of the whole file where its size is known (a stream copied into a string stream
     // goes through its buffer piece by piece); a file that is still growing is read to its end.
-    std::string bytes;
+    Bytes bytes;
     if (std::fseek(f, 0, SEEK_END) == 0) {
         const long size = std::ftell(f);
         if (size > 0) bytes.resize(size_t(size));
@@ -63,11 +65,18 @@ std::string Assets::ReadFile(const std::string& name) {
     size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
     bytes.resize(got);
     char more[4096];
-    while (size_t n = std::fread(more, 1, sizeof more, f)) bytes.append(more, n);
+    while (size_t n = std::fread(more, 1, sizeof more, f)) bytes.insert(bytes.end(), more, more + n);
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) throw AssetError(name + ": cannot read file (" + path + ")");
     return bytes;
+}
+}  // namespace
+
+std::string Assets::ReadFile(const std::string& name) { return readWhole<std::string>(name); }
+
+std::vector<unsigned char> Assets::ReadBytes(const std::string& name) {
+    return readWhole<std::vector<unsigned char>>(name);
 }
 
 std::unordered_map<std::type_index, Assets::Loader>& Assets::loaders() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -38,6 +39,8 @@ public:
     static bool Exists(const std::string& name);
     // Whole file as bytes or text; throws AssetError naming the file when it cannot be read.
     static std::string ReadFile(const std::string& name);
+    // The same as bytes, for data kept as a byte vector (glTF buffers), without a copy.
+    static std::vector<unsigned char> ReadBytes(const std::string& name);
 
     template <class T>
     static void RegisterLoader(std::function<std::unique_ptr<T>(const std::string& name)> loader) {

@@ -515,11 +515,10 @@ void ReadBinary(std::string_view bytes, uint64_t sourceHash, const std::string& 
         tinygltf::Buffer& b = out.buffers[i];
         if (lengths[i] == UINT64_MAX) continue;
         const std::string name = folder + b.uri;
-        std::string data = Assets::ReadFile(name);
-        if (data.size() != lengths[i])
-            throw AssetError(gltfFile + ": buffer " + name + " holds " + std::to_string(data.size()) + " bytes, not " +
+        b.data = Assets::ReadBytes(name);
+        if (b.data.size() != lengths[i])
+            throw AssetError(gltfFile + ": buffer " + name + " holds " + std::to_string(b.data.size()) + " bytes, not " +
                              std::to_string(lengths[i]));
-        b.data.assign(data.begin(), data.end());
     }
 }
 

@@ -113,6 +113,16 @@ std::vector<float> ReadFloats(const Model& m, int index, int& components, const 
     std::vector<float> out(a.count * size_t(components), 0.0f);
     const Elements e = elementsOf(m, a, size_t(components) * size_t(compSize), file, what);
     if (!e.data) return out;
+    if (a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
+        // Floats are copied as they stand: a whole run when the elements are packed.
+        const size_t row = size_t(components) * sizeof(float);
+        if (e.stride == row) {
+            std::memcpy(out.data(), e.data, row * a.count);
+        } else {
+            for (size_t i = 0; i < a.count; ++i) std::memcpy(&out[i * size_t(components)], e.data + e.stride * i, row);
+        }
+        return out;
+    }
     for (size_t i = 0; i < a.count; ++i) {
         const unsigned char* p = e.data + e.stride * i;
         for (int c = 0; c < components; ++c) {

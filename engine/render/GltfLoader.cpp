@@ -209,10 +209,19 @@ std::unique_ptr<Mesh> GltfLoader::LoadMesh(const std::string& name) {
 
     bool anyColors = false;
     bool anyNormals = true;
+    size_t corners = 0;
     for (const auto& prim : gm.primitives) {
         anyColors = anyColors || prim.attributes.count("COLOR_0");
         anyNormals = anyNormals && prim.attributes.count("NORMAL");
+        auto pos = prim.attributes.find("POSITION");
+        if (pos != prim.attributes.end() && pos->second >= 0 && pos->second < int(m.accessors.size()))
+            corners += m.accessors[size_t(pos->second)].count;
     }
+    // Room for every corner in the streams the mesh fills, made once.
+    mesh->positions.reserve(corners);
+    mesh->uvs.reserve(corners);
+    if (anyNormals) mesh->normals.reserve(corners);
+    if (anyColors) mesh->colors.reserve(corners);
     for (const auto& prim : gm.primitives) {
         if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) continue;
         auto pos = prim.attributes.find("POSITION");
@@ -222,7 +231,9 @@ std::unique_ptr<Mesh> GltfLoader::LoadMesh(const std::string& name) {
         if (comps != 3) throw AssetError(file + ": " + where + " POSITION must be a vec3");
         const size_t n = p.size() / 3;
         const uint32_t base = uint32_t(mesh->positions.size());
-        for (size_t i = 0; i < n; ++i) mesh->positions.emplace_back(p[i * 3], p[i * 3 + 1], p[i * 3 + 2]);
+        static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
+        mesh->positions.resize(base + n);
+        std::memcpy(&mesh->positions[base], p.data(), n * sizeof(glm::vec3));
 
         auto readInto = [&](const char* attr, int want, auto&& push, auto&& fill) {
             auto it = prim.attributes.find(attr);
@@ -250,7 +261,9 @@ std::unique_ptr<Mesh> GltfLoader::LoadMesh(const std::string& name) {
                      [&] { mesh->weights.emplace_back(1.0f, 0.0f, 0.0f, 0.0f); });
         }
         if (prim.indices >= 0) {
-            for (uint32_t i : ReadIndices(m, prim.indices, file, where + " indices")) {
+            const std::vector<uint32_t> read = ReadIndices(m, prim.indices, file, where + " indices");
+            mesh->indices.reserve(mesh->indices.size() + read.size());
+            for (uint32_t i : read) {
                 if (i >= n) throw AssetError(file + ": " + where + " has an index out of range (" + std::to_string(i) + ")");
                 mesh->indices.push_back(base + i);
             }

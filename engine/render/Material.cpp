@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -13,7 +14,7 @@ std::unique_ptr<Material> Material::Load(const std::string& name) {
     std::string text = Assets::ReadFile(file);
     Json j;
     try {
-        j = Json::parse(text);
+        j = ParseJsonText(text);
     } catch (const std::exception& e) {
         throw AssetError(file + ": not valid JSON: " + e.what());
     }

@@ -9,7 +9,7 @@ bool isInclude(const Json& value) {
 
 Json readInclude(const std::string& inc, const std::string& file) {
     try {
-        return Json::parse(Assets::ReadFile(inc));
+        return ParseJsonText(Assets::ReadFile(inc));
     } catch (const AssetError& e) {
         throw AssetError(file + ": include: " + e.what());
     } catch (const std::exception& e) {

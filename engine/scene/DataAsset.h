@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/JsonText.h"
 #include "engine/scene/Reflect.h"
 
 namespace eng {
@@ -25,7 +26,7 @@ public:
             std::string file = name + ".json";
             Json j;
             try {
-                j = Json::parse(Assets::ReadFile(file));
+                j = ParseJsonText(Assets::ReadFile(file));
             } catch (const AssetError&) {
                 throw;
             } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "engine/scene/Template.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/scene/DataAsset.h"
 
 #include <functional>
@@ -248,7 +249,7 @@ std::unique_ptr<Template> Template::Load(const std::string& name) {
     std::string text = Assets::ReadFile(file);
     Json j;
     try {
-        j = Json::parse(text);
+        j = ParseJsonText(text);
     } catch (const std::exception& e) {
         throw AssetError(file + ": not valid JSON: " + e.what());
     }
