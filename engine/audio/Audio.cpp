@@ -1,7 +1,6 @@
 #include "engine/audio/Audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <array>
@@ -10,12 +9,16 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 
 namespace eng {
 namespace {
+
+// The mixer's functions; only called while the device is open, which loaded them.
+const MixerLibrary& mix() { return *MixerLibrary::Loaded(); }
 
 // What we know about the sound on one mixer channel.
 struct Slot {
@@ -57,14 +60,14 @@ bool slotPlaying(int channel) {
     State& s = state();
     Slot& slot = s.slots[size_t(channel)];
     if (!slot.active) return false;
-    bool playing = s.deviceOpen ? Mix_Playing(channel) != 0 : (slot.loop || Time::unscaledTime < slot.silentEnd);
+    bool playing = s.deviceOpen ? mix().Playing(channel) != 0 : (slot.loop || Time::unscaledTime < slot.silentEnd);
     if (!playing) slot.active = false;
     return playing;
 }
 
 void stopSlot(int channel) {
     State& s = state();
-    if (s.deviceOpen) Mix_HaltChannel(channel);
+    if (s.deviceOpen) mix().HaltChannel(channel);
     s.slots[size_t(channel)].active = false;
 }
 
@@ -102,7 +105,7 @@ int freeChannel() {
 }
 
 void applyMute() {
-    if (state().deviceOpen) Mix_MasterVolume(state().muted ? 0 : MIX_MAX_VOLUME);
+    if (state().deviceOpen) mix().MasterVolume(state().muted ? 0 : MIX_MAX_VOLUME);
 }
 
 }  // namespace
@@ -113,12 +116,14 @@ bool Audio::Init() {
     std::string reason;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
-    } else if (Mix_OpenAudio(SampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    } else if (!MixerLibrary::Get(&reason)) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else if (mix().OpenAudio(SampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else {
         s.deviceOpen = true;
-        Mix_AllocateChannels(VoiceCount);
+        mix().AllocateChannels(VoiceCount);
         applyMute();
     }
     // Sounds "played" before the device opened are forgotten with the silent clock they ran on.
@@ -147,7 +152,7 @@ void Audio::Shutdown() {
         // Copies made for this device would not fit the next one.
         std::vector<AudioClip*> clips = convertedClips();
         for (AudioClip* clip : clips) clip->releaseChunk();
-        Mix_CloseAudio();
+        mix().CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     s.deviceOpen = false;
@@ -209,8 +214,8 @@ Audio::Voice Audio::play(AudioClip& clip, float volume, bool loop, const std::st
 
     Mix_Chunk* chunk = channel >= 0 && s.deviceOpen ? clip.chunkForDevice() : nullptr;
     if (chunk) {
-        Mix_Volume(channel, mixerVolume(volume));
-        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) channel = -1;
+        mix().Volume(channel, mixerVolume(volume));
+        if (mix().PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) channel = -1;
     } else if (s.deviceOpen) {
         channel = -1;
     }
@@ -245,7 +250,7 @@ void Audio::setVolume(Voice voice, float volume) {
     if (!isPlaying(voice)) return;
     volume = std::clamp(volume, 0.0f, 1.0f);
     state().slots[size_t(voice.channel)].volume = volume;
-    if (state().deviceOpen) Mix_Volume(voice.channel, mixerVolume(volume));
+    if (state().deviceOpen) mix().Volume(voice.channel, mixerVolume(volume));
 }
 
 void Audio::clipConverted(AudioClip* clip) { convertedClips().push_back(clip); }

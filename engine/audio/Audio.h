@@ -7,8 +7,8 @@ namespace eng {
 class AudioClip;
 class AudioSource;
 
-// The sound system over SDL_mixer: opens the device, owns the mixer's voices and decides which
-// sounds get one.
+// The sound system over SDL_mixer (reached through MixerLibrary): opens the device, owns the
+// mixer's voices and decides which sounds get one.
 //
 // Without a device (no sound card, a bad driver name) the game runs silent and nothing else
 // changes: clips load, sources "play" for their clip's length on the frame clock (Time), group

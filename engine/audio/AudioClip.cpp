@@ -1,11 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <stdexcept>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/MixerLibrary.h"
 
 namespace eng {
 
@@ -34,7 +34,7 @@ AudioClip::~AudioClip() { releaseChunk(); }
 Mix_Chunk* AudioClip::chunkForDevice() {
     if (chunk || !Audio::DeviceOpen()) return chunk;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    chunk = rw ? MixerLibrary::Loaded()->LoadWAV_RW(rw, 1) : nullptr;
     if (chunk) Audio::clipConverted(this);
     return chunk;
 }
@@ -42,7 +42,7 @@ Mix_Chunk* AudioClip::chunkForDevice() {
 void AudioClip::releaseChunk() {
     if (!chunk) return;
     Audio::clipReleased(this);
-    Mix_FreeChunk(chunk);
+    MixerLibrary::Loaded()->FreeChunk(chunk);
     chunk = nullptr;
 }
 
