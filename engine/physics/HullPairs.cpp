@@ -1,5 +1,7 @@
 #include "engine/physics/HullPairs.h"
 
+#include "engine/physics/ConvexDistance.h"
+
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -67,6 +69,11 @@ const btConvexPolyhedron* facesOf(const btConvexShape* shape) {
     return static_cast<const btPolyhedralConvexShape*>(shape)->getConvexPolyhedron();
 }
 
+bool isRound(const btConvexShape* shape) {
+    const int type = shape->getShapeType();
+    return type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+}
+
 // How far the faces of a shape's core lie inside its outside.
 btScalar faceMargin(const btConvexShape* shape) {
     return shape->getShapeType() == BOX_SHAPE_PROXYTYPE ? btScalar(0) : shape->getMargin();
@@ -122,25 +129,43 @@ public:
 
         const btConvexPolyhedron* facesA = facesOf(a);
         const btConvexPolyhedron* facesB = facesOf(b);
-        if (!facesA || !facesB) {
+        // A sphere or a capsule meets the other shape in one point at a time, as in Bullet.
+        const bool round = isRound(a) || isRound(b);
+        if (!round && (!facesA || !facesB)) {
             lookFromTurnedPoses(body0, body1, dispatchInfo, result);
             return;
         }
 
         ++counts.queries;
-        btVoronoiSimplexSolver simplex;
-        btGjkPairDetector gjk(a, b, &simplex, penetration);
-        btGjkPairDetector::ClosestPointInput input;
         const btScalar lookTo = a->getMargin() + b->getMargin() + reach;
-        input.m_maximumDistanceSquared = lookTo * lookTo;
-        input.m_transformA = ta;
-        input.m_transformB = tb;
         Closest closest;
-        gjk.getClosestPoints(input, closest, dispatchInfo.m_debugDraw);
+        btVector3 axis(0, 0, 0);
+        ConvexDistance::Closest near;
+        switch (distance.Find(*a, ta, *b, tb, lookTo, near)) {
+            case ConvexDistance::Outcome::Beyond:
+                axis = near.axis;
+                break;
+            case ConvexDistance::Outcome::Near:
+                closest.addContactPoint(near.normalOnB, near.pointOnB, near.distance);
+                break;
+            case ConvexDistance::Outcome::Overlap: {
+                // The cores touch: the depth from Bullet's GJK and EPA.
+                ++counts.deep;
+                btVoronoiSimplexSolver simplex;
+                btGjkPairDetector gjk(a, b, &simplex, penetration);
+                btGjkPairDetector::ClosestPointInput input;
+                input.m_maximumDistanceSquared = lookTo * lookTo;
+                input.m_transformA = ta;
+                input.m_transformB = tb;
+                gjk.getClosestPoints(input, closest, dispatchInfo.m_debugDraw);
+                if (!closest.found) axis = gjk.getCachedSeparatingAxis();
+                break;
+            }
+        }
 
         if (!closest.found || closest.distance > reach) {
             // Apart: keep the axis if it shows them apart now (it is checked, not trusted).
-            btVector3 axis = closest.found ? closest.normalOnB : gjk.getCachedSeparatingAxis();
+            if (closest.found) axis = closest.normalOnB;
             if (axis.length2() > btScalar(1e-12)) {
                 axis.normalize();
                 if (gapAlong(axis, a, b, ta, tb) > reach) {
@@ -148,6 +173,12 @@ public:
                     apartAxis = axis;
                 }
             }
+            finish(result);
+            return;
+        }
+
+        if (round) {
+            result->addContactPoint(closest.normalOnB, closest.pointOnB, closest.distance);
             finish(result);
             return;
         }
@@ -161,7 +192,11 @@ public:
             return;
         }
 
-        // Touching: B's face that meets the normal clipped against A's facing face.
+        // Touching: B's face that meets the normal clipped against A's facing face. The points
+        // that no longer hold (a sliding shard's, left behind) go first: a full manifold would
+        // otherwise keep them in place of the new face's points, which it takes one by one, and
+        // the shard would ride on the two of them that got in, tipping and digging in its edge.
+        finish(result);
         ++counts.clipped;
         const btScalar ma = faceMargin(a);
         const btScalar mb = faceMargin(b);
@@ -238,6 +273,7 @@ private:
     bool ownManifold = false;
     btCollisionAlgorithmConstructionInfo info;
     btConvexPenetrationDepthSolver* penetration;
+    ConvexDistance distance;
     btConvexConvexAlgorithm* turned = nullptr;
     bool apart = false;
     btVector3 apartAxis{0, 1, 0};

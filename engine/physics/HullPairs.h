@@ -15,17 +15,19 @@ class btConvexPolyhedron;
 
 namespace eng {
 
-// Contacts of a convex hull with a hull or a box.
+// Contacts of a convex hull with a hull, a box, a sphere or a capsule, and of a box with a capsule.
 //
 // Bullet finds one new contact point per step for such a pair; a small hull with a thin margin
 // landing on a face then rocks on its corners, sinks into what it lies on and never comes to
-// rest. Here one closest-point query (GJK, EPA when they overlap) gives the pair's normal, and the
+// rest. Here one closest-point query (ConvexDistance, which starts where the pair's last query
+// ended; Bullet's GJK and EPA when the cores overlap) gives the pair's normal, and the
 // face of one shape that meets it is clipped against the facing face of the other: the whole
 // touching face's points come in one step (the second step of touching: in the first, a pair has
 // the closest point only, as before, so that the blow of an impact, which is what breaks things,
 // is what it was). Both shapes need their faces (GiveBoxFaces,
 // GiveHullFaces, done when the shape is built, ahead of the frame it joins the world); a pair
-// without them looks from slightly turned poses instead (Bullet's multipoint contacts).
+// without them looks from slightly turned poses instead (Bullet's multipoint contacts). A sphere
+// or a capsule meets the other shape in the closest point, one a step, as in Bullet.
 //
 // A pair found touching whose shapes have since moved by less than `StillWithin` (a point of
 // either shape, at most) keeps the points it found, as the manifold updates their depths: resting
@@ -49,13 +51,14 @@ public:
 
     // What the pairs did, for tests and measurements: closest-point queries run, steps a kept
     // axis saved one, steps a resting pair kept its points, face clips made, steps looked from
-    // turned poses.
+    // turned poses, queries whose cores touched (left to Bullet's GJK and EPA).
     struct Counts {
         uint64_t queries = 0;
         uint64_t skipped = 0;
         uint64_t kept = 0;
         uint64_t clipped = 0;
         uint64_t turned = 0;
+        uint64_t deep = 0;
     };
     static Counts& counts();
 

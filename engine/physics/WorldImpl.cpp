@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
@@ -68,12 +69,17 @@ struct WakeCallback : public btBroadphaseAabbCallback {
 WorldImpl::WorldImpl() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-    // Hulls meeting hulls or boxes find a touching face at once (see HullPairs).
+    // Hulls meeting hulls or boxes find a touching face at once; they, and spheres and capsules
+    // meeting hulls or boxes, start their search where the last one ended (see HullPairs).
     hullPenetration = std::make_unique<btGjkEpaPenetrationDepthSolver>();
     hullPairs = std::make_unique<HullPairs>(hullPenetration.get());
-    for (int other : {int(CONVEX_HULL_SHAPE_PROXYTYPE), int(BOX_SHAPE_PROXYTYPE)}) {
-        dispatcher->registerCollisionCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, other, hullPairs.get());
-        dispatcher->registerCollisionCreateFunc(other, CONVEX_HULL_SHAPE_PROXYTYPE, hullPairs.get());
+    const int hull = CONVEX_HULL_SHAPE_PROXYTYPE, box = BOX_SHAPE_PROXYTYPE;
+    const std::pair<int, int> paired[] = {
+        {hull, hull}, {hull, box}, {hull, SPHERE_SHAPE_PROXYTYPE}, {hull, CAPSULE_SHAPE_PROXYTYPE},
+        {box, CAPSULE_SHAPE_PROXYTYPE}};
+    for (const auto& [one, other] : paired) {
+        dispatcher->registerCollisionCreateFunc(one, other, hullPairs.get());
+        dispatcher->registerCollisionCreateFunc(other, one, hullPairs.get());
     }
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<IslandSolver>(&WorldImpl::askedIterations);

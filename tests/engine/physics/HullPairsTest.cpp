@@ -233,19 +233,23 @@ TEST_F(HullPairsTest, SmallHullsComeToRestOnAWholeFace) {
 }
 
 // Shapes whose bounds overlap while they are apart skip their query while the axis that parted
-// them still shows a gap beyond the contact distance; a shard sliding or spinning towards a block
-// is stopped by it all the same, never passing into it.
+// them still shows a gap beyond the contact distance; a shard, a ball or a capsule sliding or
+// spinning towards a block is stopped by it all the same, never passing into it.
 TEST_F(HullPairsTest, PairsApartSkipTheirQueryYetMeetWhatComes) {
     world.SetGravity({0, 0, 0});
+    enum class Shape { Shard, Ball, Capsule };
     struct Case {
         const char* name;
+        Shape shape;
         glm::vec3 velocity;
         glm::vec3 spin;
     };
     const Case cases[] = {
-        {"sliding straight at it", {-0.12f, 0, 0}, {0, 0, 0}},
-        {"sliding and spinning", {-0.06f, 0, 0}, {0, 5.0f, 0}},
-        {"sliding in at a slant", {-0.1f, 0, 0.02f}, {0, 0, 2.0f}},
+        {"a shard sliding straight at it", Shape::Shard, {-0.12f, 0, 0}, {0, 0, 0}},
+        {"a shard sliding and spinning", Shape::Shard, {-0.06f, 0, 0}, {0, 5.0f, 0}},
+        {"a shard sliding in at a slant", Shape::Shard, {-0.1f, 0, 0.02f}, {0, 0, 2.0f}},
+        {"a ball rolling at it", Shape::Ball, {-0.12f, 0, 0}, {0, 0, 3.0f}},
+        {"a capsule tumbling at it", Shape::Capsule, {-0.1f, 0, 0.01f}, {0, 1.0f, 4.0f}},
     };
     const glm::vec3 blockHalf(0.1f, 0.1f, 0.1f);
     const glm::vec3 shardHalf(0.04f, 0.04f, 0.04f);
@@ -262,8 +266,29 @@ TEST_F(HullPairsTest, PairsApartSkipTheirQueryYetMeetWhatComes) {
         auto* body = o->Add<RigidBody>();
         body->mass = 0.1f;
         body->useGravity = false;
-        const std::vector<glm::vec3> corners = Corners(shardHalf);
-        o->Add<MeshCollider>()->points = corners;
+        // Points of the shape's outside, to tell how far it went into the block.
+        std::vector<glm::vec3> outside = Corners(shardHalf);
+        if (c.shape == Shape::Shard) {
+            o->Add<MeshCollider>()->points = outside;
+        } else if (c.shape == Shape::Ball) {
+            o->Add<SphereCollider>()->radius = shardHalf.x;
+        } else {
+            auto* capsule = o->Add<CapsuleCollider>();
+            capsule->radius = 0.02f;
+            capsule->height = 2.0f * shardHalf.x;
+            capsule->direction = 2;
+        }
+        if (c.shape != Shape::Shard) {
+            outside.clear();
+            const float r = c.shape == Shape::Ball ? shardHalf.x : 0.02f;
+            for (int i = 0; i < 200; ++i) {
+                const float y = 1.0f - 2.0f * (float(i) + 0.5f) / 200.0f;
+                const float ring = std::sqrt(1.0f - y * y);
+                const glm::vec3 d(ring * std::cos(2.39996f * float(i)), y, ring * std::sin(2.39996f * float(i)));
+                const float end = c.shape == Shape::Ball ? 0.0f : (d.z >= 0 ? 1.0f : -1.0f) * (shardHalf.x - r);
+                outside.push_back(d * r + glm::vec3(0, 0, end));
+            }
+        }
         world.Step();
         body->SetVelocity(c.velocity);
         body->SetAngularVelocity(c.spin);
@@ -272,9 +297,9 @@ TEST_F(HullPairsTest, PairsApartSkipTheirQueryYetMeetWhatComes) {
         bool touched = false;
         for (int step = 0; step < 120; ++step) {
             world.Step();
-            // How far a corner of the shard is inside the block.
-            for (const glm::vec3& corner : corners) {
-                const glm::vec3 p = o->Position() + o->Rotation() * corner;
+            // How far a point of the shape is inside the block.
+            for (const glm::vec3& point : outside) {
+                const glm::vec3 p = o->Position() + o->Rotation() * point;
                 const glm::vec3 inside = blockHalf - glm::abs(p);
                 deepest = std::max(deepest, std::min({inside.x, inside.y, inside.z}));
             }
@@ -282,7 +307,7 @@ TEST_F(HullPairsTest, PairsApartSkipTheirQueryYetMeetWhatComes) {
         }
         EXPECT_GT(HullPairs::counts().skipped, before.skipped) << "the pair apart ran its query every step";
         EXPECT_TRUE(touched);
-        EXPECT_LT(deepest, 0.0005f) << "a corner went into the block";
+        EXPECT_LT(deepest, 0.0005f) << "went into the block";
         EXPECT_GT(o->Position().x, blockHalf.x) << "went through the block";
     }
 }
@@ -317,12 +342,17 @@ TEST_F(HullPairsTest, RestingPairsKeepTheirPointsUntilTheyMove) {
     body->SetVelocity({0.3f, 0, 0});
     low = 1.0f;
     high = -1.0f;
+    // A step's contacts are found before it moves the shard: every move but the last is looked at.
+    int moves = 0;
     for (int step = 0; step < 30; ++step) {
+        const glm::vec3 before = o->Position();
         world.Step();
+        if (glm::length(o->Position() - before) > 2.0f * HullPairs::StillWithin) ++moves;
         low = std::min(low, LowestCorner(*o, corners));
         high = std::max(high, LowestCorner(*o, corners));
     }
-    EXPECT_GE(HullPairs::counts().queries - still.queries, 5u) << "a sliding pair kept stale points";
+    EXPECT_GE(moves, 3);
+    EXPECT_GE(HullPairs::counts().queries - still.queries, uint64_t(moves - 1)) << "a sliding pair kept stale points";
     EXPECT_GT(o->Position().x, 0.008f);
     EXPECT_GT(low, -0.0025f) << "sank into the floor while sliding";
     EXPECT_LT(high, 0.0025f) << "lifted off the floor while sliding";
@@ -410,4 +440,50 @@ TEST_F(HullPairsTest, HullsGetTheirFacesAheadOrInTheNextSteps) {
     }
     MeshCollider::meshRevision = previousRevision;
     MeshCollider::meshProvider = nullptr;
+}
+
+// A shard pushed along the floor slides on its face: each step its face's points replace the ones
+// left behind, so it neither tips onto its leading edge nor digs that edge into the floor.
+TEST_F(HullPairsTest, SlidingShardsStayOnTheirFace) {
+    struct Case {
+        const char* name;
+        glm::vec3 half;
+        glm::vec3 velocity;
+        float turn;  // about the vertical, radians
+    };
+    const Case cases[] = {
+        {"a 3 cm cube pushed along a side", {0.03f, 0.03f, 0.03f}, {0.3f, 0, 0}, 0.0f},
+        {"a 3 cm cube pushed hard along a side", {0.03f, 0.03f, 0.03f}, {0.6f, 0, 0}, 0.0f},
+        {"a 3 cm cube pushed corner first", {0.03f, 0.03f, 0.03f}, {0.4f, 0, 0.4f}, 0.0f},
+        {"a flat slab pushed across", {0.05f, 0.008f, 0.03f}, {0, 0, 0.6f}, 0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene local;
+        Object* floor = local.Create("Floor");
+        floor->SetPosition({0, -0.5f, 0});
+        floor->Add<BoxCollider>()->size = {20, 1, 20};
+        const std::vector<glm::vec3> corners = Corners(c.half);
+        Object* o = local.Create("Shard");
+        o->SetPosition({0, c.half.y + 0.001f, 0});
+        o->SetRotation(glm::quat(glm::vec3(0, c.turn, 0)));
+        auto* body = o->Add<RigidBody>();
+        body->mass = 0.1f;
+        body->sleepDelay = 100.0f;
+        o->Add<MeshCollider>()->points = corners;
+        Run(1.0f);
+        const float resting = LowestCorner(*o, corners);
+        body->SetVelocity(c.velocity);
+        float low = 1.0f;
+        size_t fewest = 4;
+        for (int step = 0; step < 40; ++step) {
+            world.Step();
+            low = std::min(low, LowestCorner(*o, corners));
+            if (glm::length(body->Velocity()) > 0.05f)
+                fewest = std::min(fewest, TouchingPoints(world.Impl().Bullet(), OnlyDynamicBody(world.Impl().Bullet())).size());
+        }
+        EXPECT_GT(o->Position().x * c.velocity.x + o->Position().z * c.velocity.z, 0.0f) << "did not slide";
+        EXPECT_GT(low, resting - 0.001f) << "dug an edge into the floor";
+        EXPECT_GE(fewest, 3u) << "rode on an edge";
+    }
 }
