@@ -67,7 +67,13 @@ struct WakeCallback : public btBroadphaseAabbCallback {
 // ===================================================================== set-up
 
 WorldImpl::WorldImpl() {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools of manifolds and pair algorithms are made and threaded through in full when
+    // the world is made (4,096 of each: ~4 MB of pages touched before the first step). A room has
+    // a few hundred of each; a smashed one more, which then come from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     // Hulls meeting hulls or boxes find a touching face at once; they, and spheres and capsules
     // meeting hulls or boxes, start their search where the last one ended (see HullPairs).
