@@ -924,6 +924,16 @@ void WorldImpl::wakeKinematic(btRigidBody& body) {
     body.setDeactivationTime(0.0f);
 }
 
+void WorldImpl::wakeJointed(BodyState& b) {
+    // A body held by a joint to a kinematic one (a hat on a person's animated head) shares no
+    // island with it, and Bullet wakes nothing along a joint: asleep, it would stay where it was
+    // while the kinematic body moves on. It wakes when the kinematic body is moved.
+    for (JointState* j : b.joints) {
+        BodyState* other = j->a == &b ? j->b : j->a;
+        if (other && other->inWorld && other->info.kind == ProxyInfo::Kind::Dynamic) other->body->activate(true);
+    }
+}
+
 void WorldImpl::wakeWhatRestsOn(const btCollisionObject& leaving) {
     // A sleeping body is not woken when what holds it up goes (a shelf that breaks, a body that
     // is hidden or stops colliding): it would hang in the air. Whatever the leaving object's
@@ -1014,6 +1024,7 @@ void WorldImpl::syncFromScene() {
                     body.activate(true);
                 } else {
                     wakeKinematic(body);
+                    wakeJointed(b);
                 }
                 world->updateSingleAabb(&body);
             }

@@ -141,6 +141,7 @@ private:
     void updateChildOffsets(BodyState& b);
     void syncStatic(ColliderState& c);
     static void wakeKinematic(btRigidBody& body);
+    void wakeJointed(BodyState& b);
     void settleEarly();
     void wakeWhatRestsOn(const btCollisionObject& leaving);
     void writeBack();

@@ -18,6 +18,24 @@ glm::vec3 RelativePosition(const Object& a, const Object& b) {
 
 }  // namespace
 
+// A body held by a joint to a kinematic body (a hat on an animated head) falls asleep while that
+// one stands still, and wakes and follows when it moves again.
+TEST_F(JointTest, ABodyHeldToAKinematicBodyFollowsItOutOfSleep) {
+    Object* head = Box("Head", {0, 1.5f, 0}, glm::vec3(0.2f), 5.0f);
+    head->Get<RigidBody>()->isKinematic = true;
+    Object* hat = Box("Hat", {0, 1.7f, 0}, glm::vec3(0.2f), 0.3f);
+    hat->Get<RigidBody>()->sleepDelay = 0.5f;
+    hat->Add<FixedJoint>()->connectedBody = head->Get<RigidBody>();
+    Run(3.0f);
+    ASSERT_TRUE(hat->Get<RigidBody>()->Sleeping());
+    for (int i = 0; i < 60; ++i) {
+        head->Translate({0.01f, 0, 0});
+        world.Step();
+    }
+    EXPECT_NEAR(hat->Position().x, 0.6f, 0.03f);
+    EXPECT_NEAR(hat->Position().y, 1.7f, 0.03f);
+}
+
 // A hat held to a head by a fixed joint: thrown and tumbling, the two keep their relative pose,
 // and they do not collide with each other although they overlap.
 TEST_F(JointTest, FixedJointHoldsTwoBodiesTogether) {
