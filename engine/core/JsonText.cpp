@@ -1,5 +1,7 @@
 #include "engine/core/JsonText.h"
 
+#include "engine/core/Utf8Encode.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -164,21 +166,7 @@ private:
         } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
             throw NotFast{};
         }
-        if (cp < 0x80) {
-            out.push_back(char(cp));
-        } else if (cp < 0x800) {
-            out.push_back(char(0xC0 | (cp >> 6)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(char(0xE0 | (cp >> 12)));
-            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (cp >> 18)));
-            out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        }
+        AppendUtf8(out, cp);
     }
 
     uint32_t hex4() {
