@@ -401,8 +401,6 @@ int run(const Options& opt) {
                 if (window) {
                     renderer->Finish();
                     startup.Step("first frame's pixels");
-                }
-                if (window) {
                     startup.Note("first frame's draw calls", renderMs);
                     startup.Note("of them the interface", interfaceMs);
                 }
